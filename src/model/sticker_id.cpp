@@ -1,0 +1,7 @@
+#include "model/sticker_id.h"
+
+namespace quorb {
+
+StickerId g_pickedSticker = kNoSticker;
+
+}  // namespace quorb
