@@ -1,0 +1,235 @@
+// quorb-solve end to end: the built program run with a command line and standard input, its
+// standard output, standard error and exit status read back. Every solution it prints is
+// checked with the independent turn applier. Solving runs use a time limit far beyond what
+// the target needs, so that no result depends on the machine's speed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quorb-solve/random_cube.h"
+#include "solver/two_phase_solver.h"
+#include "support/cube_turns.h"
+
+namespace quorb::test {
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted(1, '\'');
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted.append("'\\''");
+    } else {
+      quoted.push_back(c);
+    }
+  }
+  quoted.push_back('\'');
+  return quoted;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
+  std::string dir = testing::TempDir() + "quorb-solve-XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a folder under " << testing::TempDir();
+    return {};
+  }
+  const std::string in = dir + "/in", out = dir + "/out", err = dir + "/err";
+  std::ofstream(in, std::ios::binary) << input;
+  std::string command = shellQuoted(QUORB_SOLVE_PATH);
+  // Appended piece by piece: GCC 12 warns falsely about "literal" + string at -O3.
+  for (const std::string& arg : args) command.append(" ").append(shellQuoted(arg));
+  command.append(" <").append(shellQuoted(in)).append(" >").append(shellQuoted(out));
+  command.append(" 2>").append(shellQuoted(err));
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = readFile(out);
+  run.err = readFile(err);
+  for (const std::string& file : {in, out, err}) std::remove(file.c_str());
+  rmdir(dir.c_str());
+  return run;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) result.push_back(line);
+  return result;
+}
+
+std::vector<std::string> randomCubes(std::uint64_t seed, int count) {
+  cubetext::RandomCubeGenerator generator(seed);
+  std::vector<std::string> cubes;
+  for (int i = 0; i < count; ++i) cubes.push_back(generator.nextText());
+  return cubes;
+}
+
+// A line that solves the cube: face turns separated by single blanks, no longer than limit.
+void expectSolves(const std::string& cube, const std::string& line, int maxTurns) {
+  SCOPED_TRACE("cube " + cube + "\nline \"" + line + "\"");
+  static const std::regex kLineForm("^([FLUBRD]['2]?( [FLUBRD]['2]?)*)?$");
+  ASSERT_TRUE(std::regex_match(line, kLineForm));
+  EXPECT_TRUE(isSolvedText(applyTurns(cube, line)));
+  EXPECT_LE(static_cast<int>(cubetext::splitTokens(line).size()), maxTurns);
+}
+
+const std::vector<std::string> kPatientTarget21 = {"--target", "21", "--time-ms", "600000"};
+
+std::vector<std::string> withArgs(std::vector<std::string> args,
+                                  const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class UsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, BadCommandLineExitsTwoWithUsageOnStandardError) {
+  const ToolRun run = runTool(GetParam().args);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("usage: quorb-solve"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageTest,
+    testing::Values(
+        UsageCase{"UnknownOption", {"--fast"}, "unknown option --fast"},
+        UsageCase{"MissingValue", {"--jobs"}, "option --jobs needs a value"},
+        UsageCase{"ZeroJobs", {"--jobs", "0"}, "bad value \"0\" for --jobs"},
+        UsageCase{"NegativeTarget", {"--target=-1"}, "bad value \"-1\" for --target"},
+        UsageCase{"WordForTime", {"--time-ms", "soon"}, "bad value \"soon\" for --time-ms"},
+        UsageCase{"ZeroTime", {"--time-ms", "0"}, "bad value \"0\" for --time-ms"},
+        UsageCase{"TrailingGarbage", {"--random", "5x"}, "bad value \"5x\" for --random"},
+        UsageCase{"SeedAlone", {"--seed", "4"}, "--seed applies only to --random"},
+        UsageCase{"RandomWithCube", {"--random", "2", "UF"}, "--random prints cubes"},
+        UsageCase{"RandomWithTarget", {"--random", "2", "--target", "5"}, "--random prints cubes"},
+        UsageCase{"FlagWithValue", {"--verbose=yes"}, "option --verbose takes no value"}),
+    [](const testing::TestParamInfo<UsageCase>& caseInfo) { return caseInfo.param.name; });
+
+TEST(QuorbSolveToolTest, HelpDescribesEveryOption) {
+  const ToolRun run = runTool({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  for (const char* word :
+       {"--time-ms", "--target", "--jobs", "--verbose", "--times", "--random", "--seed", "--help",
+        "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL "
+        "ULF DRF DFL DLB DBR",
+        "Exit status"}) {
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(QuorbSolveToolTest, RandomPrintsTheGeneratorsCubesForTheSeed) {
+  const ToolRun seeded = runTool({"--random", "5", "--seed", "9"});
+  EXPECT_EQ(seeded.exitCode, 0);
+  EXPECT_EQ(lines(seeded.out), randomCubes(9, 5));
+  const ToolRun defaultSeed = runTool({"--random=3"});
+  EXPECT_EQ(defaultSeed.exitCode, 0);
+  EXPECT_EQ(lines(defaultSeed.out), randomCubes(1, 3));
+  const ToolRun none = runTool({"--random", "0"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "");
+}
+
+TEST(QuorbSolveToolTest, SolvesCubesFromStandardInputInInputOrder) {
+  std::vector<std::string> cubes = randomCubes(12, 7);
+  cubes.insert(cubes.begin() + 3, std::string(kSolvedCube));
+  std::string input;
+  for (const std::string& cube : cubes) input += cube + "\n";
+  const ToolRun run = runTool(withArgs(kPatientTarget21, {"--jobs", "3"}), input);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> output = lines(run.out);
+  ASSERT_EQ(output.size(), cubes.size()) << run.out;
+  for (std::size_t i = 0; i < cubes.size(); ++i) expectSolves(cubes[i], output[i], 20);
+  EXPECT_EQ(output[3], "");
+}
+
+TEST(QuorbSolveToolTest, ErrorLinesStandInPlaceOfTheCubesTheyDescribe) {
+  const std::vector<std::string> good = randomCubes(13, 2);
+  const std::vector<std::string> args =
+      withArgs(kPatientTarget21,
+               {"--jobs", "2", good[0],
+                "FU UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR",
+                "FU UR UB UL DF DR DB DL FR FL BR BL FRU URB UBL ULF DRF DFL DLB DBR",
+                "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB",
+                "UF UR UBL UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR",
+                "XY UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR",
+                "UR UF UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR", good[1]});
+  const ToolRun run = runTool(args);
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> output = lines(run.out);
+  ASSERT_EQ(output.size(), 8u) << run.out;
+  expectSolves(good[0], output[0], 20);
+  EXPECT_EQ(output[1], "error: Flip any edge cubie!");
+  EXPECT_EQ(output[2], "error: Flip any edge cubie!; Twist any corner cubie counter-clockwise!");
+  EXPECT_EQ(output[3], "error: expected 20 tokens (12 edges, then 8 corners), got 19");
+  EXPECT_EQ(output[4], "error: token \"UBL\" at edge UB is too long (at most 2 characters)");
+  EXPECT_EQ(output[5], "error: Improper edge cubie: XY");
+  EXPECT_EQ(output[6], "error: Swap any two edge cubies or any two corner cubies!");
+  expectSolves(good[1], output[7], 20);
+}
+
+TEST(QuorbSolveToolTest, APartlyUnknownCubeGetsTheInvalidCubeText) {
+  const ToolRun run =
+      runTool({"? ? UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "error: " + std::string(solver::kInvalidCubeText) + "\n");
+}
+
+TEST(QuorbSolveToolTest, TimesReportsTablesEachCubeTotalAndMemory) {
+  const std::vector<std::string> cubes = randomCubes(14, 2);
+  const ToolRun run = runTool(withArgs(kPatientTarget21, {"--times", cubes[0], cubes[1]}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> output = lines(run.out);
+  ASSERT_EQ(output.size(), 2u);
+  for (std::size_t i = 0; i < cubes.size(); ++i) expectSolves(cubes[i], output[i], 20);
+  const std::vector<std::string> report = lines(run.err);
+  const std::string number = "[0-9]+(\\.[0-9]+)?";
+  ASSERT_EQ(report.size(), 5u) << run.err;
+  EXPECT_TRUE(std::regex_match(report[0], std::regex("times: tables " + number))) << report[0];
+  EXPECT_TRUE(std::regex_match(report[1], std::regex("times: cube 1 " + number))) << report[1];
+  EXPECT_TRUE(std::regex_match(report[2], std::regex("times: cube 2 " + number))) << report[2];
+  EXPECT_TRUE(std::regex_match(report[3], std::regex("times: total " + number))) << report[3];
+  EXPECT_TRUE(std::regex_match(report[4], std::regex("times: peak-memory [1-9][0-9]*")))
+      << report[4];
+}
+
+TEST(QuorbSolveToolTest, VerboseWritesOnlyTheAnswerToStandardOutput) {
+  const std::string cube = randomCubes(15, 1)[0];
+  const ToolRun run = runTool(withArgs(kPatientTarget21, {"--verbose", cube}));
+  EXPECT_EQ(run.exitCode, 0);
+  const std::vector<std::string> output = lines(run.out);
+  ASSERT_EQ(output.size(), 1u) << run.out;
+  expectSolves(cube, output[0], 20);
+  EXPECT_FALSE(run.err.empty());
+}
+
+}  // namespace
+}  // namespace quorb::test

@@ -1,0 +1,442 @@
+// quorb-solve: solves cubes given in the 20-token text form with the two-phase solver and
+// prints one line per cube, in input order; or prints random cubes to feed it.
+#include <sys/resource.h>
+
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "quorb-solve/cube_text.h"
+#include "quorb-solve/random_cube.h"
+#include "solver/two_phase_solver.h"
+
+namespace {
+
+using quorb::solver::SolveOutcome;
+using quorb::solver::TwoPhaseSolver;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kUsage =
+    "usage: quorb-solve [--time-ms MS] [--target N] [--jobs N] [--verbose] [--times] [CUBE ...]\n"
+    "       quorb-solve --random N [--seed S]\n"
+    "       quorb-solve --help\n";
+
+constexpr const char* kHelp =
+    "Solves each CUBE with the two-phase solver and prints one line per cube, in input order:\n"
+    "the solution's face turns separated by single blanks (an empty line for a solved cube),\n"
+    "or \"error: \" and the reason when the cube cannot be solved.\n"
+    "\n"
+    "A CUBE is 20 blank-separated tokens: the 12 edge positions, then the 8 corner positions,\n"
+    "in this order, which is also the solved cube:\n"
+    "  UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR\n"
+    "A token names the cubie at its position by its sticker letters (U D F B L R, each letter\n"
+    "naming the face whose centre has that colour), in the order of the position's faces: an\n"
+    "edge UF flipped in place is FU. A corner token starts with the sticker on the position's\n"
+    "U or D face. Each CUBE argument is one whole cube (quote it); without CUBE arguments the\n"
+    "cubes are read from standard input, one per line.\n"
+    "\n"
+    "A solution turns the faces F L U B R D: a letter alone is a clockwise quarter turn as seen\n"
+    "looking at that face, 2 a half turn, ' a counter-clockwise quarter turn.\n"
+    "\n"
+    "Options:\n"
+    "  --time-ms MS  search time limit per cube in milliseconds (default 2000)\n"
+    "  --target N    stop a search once it has a solution shorter than N face turns\n"
+    "                (default 20); 0 keeps searching for shorter ones until the time limit\n"
+    "  --jobs N      solve up to N cubes at once on N threads that share one set of tables\n"
+    "                (default 1, at most 256); the output keeps the input order\n"
+    "  --verbose     write the table build log, the search statistics and every improved\n"
+    "                solution to standard error\n"
+    "  --times       write timings to standard error, each line starting with \"times:\":\n"
+    "                \"times: tables MS\" once the tables are built, \"times: cube K MS\" for\n"
+    "                cube K (counted from 1, in output order), then \"times: total MS\" for\n"
+    "                all cubes and \"times: peak-memory KIB\" (maximum resident set size);\n"
+    "                MS is milliseconds of wall time\n"
+    "  --random N    print N random cubes in the CUBE form, one per line, drawn uniformly\n"
+    "                from all cubes that can be reached by turning\n"
+    "  --seed S      seed for --random (default 1); a seed always gives the same cubes\n"
+    "  --help        print this help and exit\n"
+    "  --            end of options: later arguments are cubes even if they start with \"--\"\n"
+    "\n"
+    "The tables are built once per run. Exit status: 0 when every cube was solved, 1 when any\n"
+    "output line is an error or the tables could not be built, 2 for bad usage.\n";
+
+constexpr int kMaxJobs = 256;
+
+struct Options {
+  std::int32_t timeMs = 2000;
+  std::int32_t target = 20;
+  int jobs = 1;
+  bool verbose = false;
+  bool times = false;
+  bool help = false;
+  std::optional<std::uint64_t> randomCount;
+  std::optional<std::uint64_t> seed;
+  bool solvingOptionGiven = false;
+  std::vector<std::string> cubes;
+};
+
+// Result of parseCommandLine: error is empty exactly when the command line is usable.
+struct CommandLine {
+  Options options;
+  std::string error;
+};
+
+template <typename Integer>
+bool parseInteger(std::string_view text, Integer low, Integer high, Integer& value) {
+  Integer parsed{};
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (status != std::errc() || end != text.data() + text.size()) return false;
+  if (parsed < low || parsed > high) return false;
+  value = parsed;
+  return true;
+}
+
+CommandLine parseCommandLine(int argc, char** argv) {
+  CommandLine result;
+  Options& options = result.options;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || !arg.starts_with("--")) {
+      if (arg == "-h") {
+        options.help = true;
+      } else {
+        options.cubes.emplace_back(arg);
+      }
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+      name = arg.substr(0, equals);
+      inlineValue = arg.substr(equals + 1);
+    }
+    const bool takesValue = name == "--time-ms" || name == "--target" || name == "--jobs" ||
+                            name == "--random" || name == "--seed";
+    if (!takesValue) {
+      if (inlineValue) {
+        result.error = "option " + std::string(name) + " takes no value";
+        return result;
+      }
+      if (name == "--verbose") {
+        options.verbose = true;
+        options.solvingOptionGiven = true;
+      } else if (name == "--times") {
+        options.times = true;
+        options.solvingOptionGiven = true;
+      } else if (name == "--help") {
+        options.help = true;
+      } else {
+        result.error = "unknown option " + std::string(name);
+        return result;
+      }
+      continue;
+    }
+    std::string_view value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      result.error = "option " + std::string(name) + " needs a value";
+      return result;
+    }
+    constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::uint64_t kUint64Max = std::numeric_limits<std::uint64_t>::max();
+    bool valid = false;
+    std::string range;
+    if (name == "--time-ms") {
+      valid = parseInteger<std::int32_t>(value, 1, kInt32Max, options.timeMs);
+      range = "a whole number of milliseconds, at least 1";
+      options.solvingOptionGiven = true;
+    } else if (name == "--target") {
+      valid = parseInteger<std::int32_t>(value, 0, kInt32Max, options.target);
+      range = "a whole number, at least 0";
+      options.solvingOptionGiven = true;
+    } else if (name == "--jobs") {
+      valid = parseInteger<int>(value, 1, kMaxJobs, options.jobs);
+      range = "a whole number from 1 to " + std::to_string(kMaxJobs);
+      options.solvingOptionGiven = true;
+    } else if (name == "--random") {
+      std::uint64_t count = 0;
+      valid = parseInteger<std::uint64_t>(value, 0, kUint64Max, count);
+      options.randomCount = count;
+      range = "a whole number, at least 0";
+    } else {
+      std::uint64_t seed = 0;
+      valid = parseInteger<std::uint64_t>(value, 0, kUint64Max, seed);
+      options.seed = seed;
+      range = "a whole number from 0 to " + std::to_string(kUint64Max);
+    }
+    if (!valid) {
+      result.error = "bad value \"" + std::string(value) + "\" for " + std::string(name) +
+                     ": expected " + range;
+      return result;
+    }
+  }
+  if (options.help) return result;
+  if (options.randomCount) {
+    if (!options.cubes.empty() || options.solvingOptionGiven) {
+      result.error = "--random prints cubes: it takes no cubes and no solving options";
+    }
+  } else if (options.seed) {
+    result.error = "--seed applies only to --random";
+  }
+  return result;
+}
+
+int printRandomCubes(std::uint64_t count, std::uint64_t seed) {
+  quorb::cubetext::RandomCubeGenerator generator(seed);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::string line = generator.nextText() + '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The engine's rejection lines end in line breaks; the output line holds them joined.
+std::string joinRejection(const quorb::solver::MessageSink& lines, const char* fallback) {
+  std::string joined;
+  for (std::string line : lines) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.empty()) continue;
+    if (!joined.empty()) joined += "; ";
+    joined += line;
+  }
+  return joined.empty() ? std::string(fallback) : joined;
+}
+
+struct CubeResult {
+  std::string line;  // the output line, without its line break
+  bool solved = false;
+  double milliseconds = 0;
+};
+
+CubeResult solveCube(TwoPhaseSolver& solver, std::string_view cube) {
+  CubeResult result;
+  const quorb::cubetext::FaceletConversion conversion = quorb::cubetext::toFaceletText(cube);
+  if (!conversion.ok) {
+    result.line = "error: " + conversion.error;
+    return result;
+  }
+  const Clock::time_point start = Clock::now();
+  solver.solve(conversion.text.edges.data(), conversion.text.corners.data());
+  result.milliseconds = millisecondsSince(start);
+  switch (solver.lastOutcome()) {
+    case SolveOutcome::solved:
+      result.line = quorb::cubetext::solutionLine(solver.SolutionText, sizeof solver.SolutionText);
+      result.solved = true;
+      break;
+    case SolveOutcome::noSolution:
+      result.line = "error: no solution found within the time limit";
+      break;
+    case SolveOutcome::invalidCube:
+      result.line =
+          "error: " + joinRejection(solver.lastRejection(), quorb::solver::kInvalidCubeText);
+      break;
+    case SolveOutcome::impossibleCube:
+      result.line =
+          "error: " + joinRejection(solver.lastRejection(), quorb::solver::kImpossibleCubeText);
+      break;
+    case SolveOutcome::notReady:
+      result.line = "error: the solver tables are not built";
+      break;
+    case SolveOutcome::notRun:
+      result.line = "error: the solver did not run";
+      break;
+  }
+  return result;
+}
+
+void configure(TwoPhaseSolver& solver, const Options& options) {
+  if (options.verbose) {
+    solver.setStreams({stderr, stderr});
+    solver.setErrorReporter([](std::string_view text, std::string_view caption) {
+      std::fprintf(stderr, "quorb-solve: %.*s: %.*s\n", static_cast<int>(caption.size()),
+                   caption.data(), static_cast<int>(text.size()), text.data());
+    });
+  } else {
+    solver.setStreams({nullptr, nullptr});
+    solver.setErrorReporter([](std::string_view, std::string_view) {});
+  }
+  // The search's own interrupt handler suits one interactive search; with several searches
+  // at once, or output that only a script reads, Ctrl-C should just end the run.
+  solver.setInterruptHandling(options.verbose && options.jobs == 1);
+  solver.timeLimitMs = options.timeMs;
+  solver.targetLength = options.target;
+}
+
+// Cubes travel from the reading thread to the workers through a short queue, so that a long
+// standard input is never held in memory whole and answers appear while reading goes on.
+class CubeQueue {
+ public:
+  explicit CubeQueue(std::size_t capacity) : capacity_(capacity) {}
+
+  void push(std::string cube) {
+    std::unique_lock lock(mutex_);
+    notFull_.wait(lock, [&] { return pending_.size() < capacity_; });
+    pending_.push_back({nextIndex_++, std::move(cube)});
+    notEmpty_.notify_one();
+  }
+  void close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    notEmpty_.notify_all();
+  }
+  // False once the queue is closed and empty.
+  bool pop(std::size_t& index, std::string& cube) {
+    std::unique_lock lock(mutex_);
+    notEmpty_.wait(lock, [&] { return !pending_.empty() || closed_; });
+    if (pending_.empty()) return false;
+    index = pending_.front().index;
+    cube = std::move(pending_.front().cube);
+    pending_.pop_front();
+    notFull_.notify_one();
+    return true;
+  }
+
+ private:
+  struct Item {
+    std::size_t index;
+    std::string cube;
+  };
+  std::mutex mutex_;
+  std::condition_variable notEmpty_;
+  std::condition_variable notFull_;
+  std::deque<Item> pending_;
+  std::size_t capacity_;
+  std::size_t nextIndex_ = 0;
+  bool closed_ = false;
+};
+
+// Prints results in input order as soon as every earlier one is done.
+class OrderedPrinter {
+ public:
+  explicit OrderedPrinter(bool times) : times_(times) {}
+
+  void deliver(std::size_t index, CubeResult result) {
+    std::lock_guard lock(mutex_);
+    waiting_.emplace(index, std::move(result));
+    while (!waiting_.empty() && waiting_.begin()->first == nextIndex_) {
+      const CubeResult& ready = waiting_.begin()->second;
+      std::fprintf(stdout, "%s\n", ready.line.c_str());
+      std::fflush(stdout);
+      if (times_)
+        std::fprintf(stderr, "times: cube %zu %.3f\n", nextIndex_ + 1, ready.milliseconds);
+      if (!ready.solved) anyError_ = true;
+      waiting_.erase(waiting_.begin());
+      ++nextIndex_;
+    }
+  }
+  bool anyError() const { return anyError_; }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::size_t, CubeResult> waiting_;
+  std::size_t nextIndex_ = 0;
+  bool times_;
+  bool anyError_ = false;
+};
+
+const char* describeBuildFailure(quorb::solver::BuildResult result) {
+  switch (result) {
+    case quorb::solver::BuildResult::ready:
+      return "the tables are ready";
+    case quorb::solver::BuildResult::outOfMemory:
+      return "not enough memory for the solver tables";
+    case quorb::solver::BuildResult::stopped:
+      return "the table build was stopped";
+    case quorb::solver::BuildResult::unsupported:
+      return "the solver does not support these options";
+  }
+  return "the table build failed";
+}
+
+void ignoreProgress(std::int32_t) {}
+
+long peakMemoryKib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;  // kibibytes on Linux
+}
+
+int solveCubes(const Options& options) {
+  const Clock::time_point buildStart = Clock::now();
+  TwoPhaseSolver master;
+  configure(master, options);
+  if (master.initialize(quorb::solver::SolverOptions{}, &ignoreProgress) != 0) {
+    std::fprintf(stderr, "quorb-solve: %s\n", describeBuildFailure(master.lastBuildResult()));
+    return 1;
+  }
+  if (options.times) std::fprintf(stderr, "times: tables %.3f\n", millisecondsSince(buildStart));
+
+  const Clock::time_point solveStart = Clock::now();
+  const std::shared_ptr<const quorb::solver::SolverTables> tables = master.sharedTables();
+  const auto jobs = static_cast<std::size_t>(options.jobs);
+  CubeQueue queue(2 * jobs);
+  OrderedPrinter printer(options.times);
+  std::vector<std::thread> workers;
+  workers.reserve(jobs);
+  for (std::size_t w = 0; w < jobs; ++w) {
+    workers.emplace_back([&] {
+      TwoPhaseSolver solver(tables);
+      configure(solver, options);
+      std::size_t index = 0;
+      std::string cube;
+      while (queue.pop(index, cube)) printer.deliver(index, solveCube(solver, cube));
+    });
+  }
+  if (!options.cubes.empty()) {
+    for (const std::string& cube : options.cubes) queue.push(cube);
+  } else {
+    std::string line;
+    while (std::getline(std::cin, line)) queue.push(std::move(line));
+  }
+  queue.close();
+  for (std::thread& worker : workers) worker.join();
+
+  if (options.times) {
+    std::fprintf(stderr, "times: total %.3f\n", millisecondsSince(solveStart));
+    std::fprintf(stderr, "times: peak-memory %ld\n", peakMemoryKib());
+  }
+  return printer.anyError() ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine commandLine = parseCommandLine(argc, argv);
+  if (!commandLine.error.empty()) {
+    std::fprintf(stderr, "quorb-solve: %s\n%sTry 'quorb-solve --help' for more.\n",
+                 commandLine.error.c_str(), kUsage);
+    return 2;
+  }
+  const Options& options = commandLine.options;
+  if (options.help) {
+    std::fprintf(stdout, "%s\n%s", kUsage, kHelp);
+    return 0;
+  }
+  if (options.randomCount) return printRandomCubes(*options.randomCount, options.seed.value_or(1));
+  return solveCubes(options);
+}
