@@ -30,6 +30,10 @@ struct BadCubeCase {
   const char* error;
 };
 
+void PrintTo(const BadCubeCase& testCase, std::ostream* os) {
+  *os << testCase.name;
+}
+
 class BadCubeTest : public testing::TestWithParam<BadCubeCase> {};
 
 TEST_P(BadCubeTest, IsRefusedWithItsReasonAndNoBuffers) {

@@ -33,6 +33,10 @@ struct SingleTurnCase {
   const char* expected;  // worked out by hand from which way each face turns
 };
 
+void PrintTo(const SingleTurnCase& testCase, std::ostream* os) {
+  *os << testCase.name;
+}
+
 class SingleTurnTest : public testing::TestWithParam<SingleTurnCase> {};
 
 TEST_P(SingleTurnTest, MovesTheCubiesOfOneLayer) {
@@ -111,6 +115,10 @@ struct OrderCase {
   const char* turns;
   int order;
 };
+
+void PrintTo(const OrderCase& testCase, std::ostream* os) {
+  *os << testCase.name;
+}
 
 class OrderTest : public testing::TestWithParam<OrderCase> {};
 

@@ -107,6 +107,10 @@ struct UsageCase {
   const char* message;
 };
 
+void PrintTo(const UsageCase& usageCase, std::ostream* os) {
+  *os << usageCase.name;
+}
+
 class UsageTest : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageTest, BadCommandLineExitsTwoWithUsageOnStandardError) {
@@ -196,11 +200,40 @@ TEST(QuorbSolveToolTest, ErrorLinesStandInPlaceOfTheCubesTheyDescribe) {
   expectSolves(good[1], output[7], 20);
 }
 
-TEST(QuorbSolveToolTest, APartlyUnknownCubeGetsTheInvalidCubeText) {
-  const ToolRun run =
-      runTool({"? ? UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR"});
+// The reason comes in the solver's own words, whatever they are: compare with what the solver
+// itself reports for the same buffers.
+TEST(QuorbSolveToolTest, RejectionReasonsAreTheSolversOwnLinesJoined) {
+  const std::vector<std::string> cubes = {
+      "? ? UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR",
+      "UF UF UB UL DF DR DB DL FR FL BR BL UFR URF UBL ULF DRF DFL DLB DBR",
+      "XY UR UB UL DF DR DB DL FR FL BR BL UFR QQQ UBL ULF DRF DFL DLB DBR"};
+  solver::TwoPhaseSolver engine;
+  engine.setStreams({nullptr, nullptr});
+  engine.setErrorReporter([](std::string_view, std::string_view) {});
+  engine.setInterruptHandling(false);
+  ASSERT_EQ(engine.initialize(solver::SolverOptions{}, nullptr), 0);
+  const ToolRun run = runTool(cubes);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "error: " + std::string(solver::kInvalidCubeText) + "\n");
+  const std::vector<std::string> output = lines(run.out);
+  ASSERT_EQ(output.size(), cubes.size()) << run.out;
+  for (std::size_t i = 0; i < cubes.size(); ++i) {
+    const cubetext::FaceletConversion conversion = cubetext::toFaceletText(cubes[i]);
+    ASSERT_TRUE(conversion.ok);
+    engine.solve(conversion.text.edges.data(), conversion.text.corners.data());
+    ASSERT_NE(engine.lastOutcome(), solver::SolveOutcome::solved) << cubes[i];
+    std::string expected = "error: ";
+    for (std::string line : engine.lastRejection()) {
+      while (!line.empty() && line.back() == '\n') line.pop_back();
+      if (expected.size() > 7) expected += "; ";
+      expected += line;
+    }
+    if (expected.size() == 7) {
+      expected += engine.lastOutcome() == solver::SolveOutcome::invalidCube
+                      ? solver::kInvalidCubeText
+                      : solver::kImpossibleCubeText;
+    }
+    EXPECT_EQ(output[i], expected) << cubes[i];
+  }
 }
 
 TEST(QuorbSolveToolTest, TimesReportsTablesEachCubeTotalAndMemory) {
