@@ -1,0 +1,23 @@
+#include "solver/solver_tables.h"
+
+namespace quorb::solver {
+
+TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& options,
+                                   const CubeCoordinates& coordinates, const BuildContext& context) {
+  tables.options = options;
+  const TableBuildStatus moves = buildTransformationTables(tables.transformationTables, coordinates, context);
+  if (moves != TableBuildStatus::built) return moves;
+  tables.moveCosts = buildMoveCostTable(options.metric);
+  context.report(50);
+  if (context.stopped()) return TableBuildStatus::stopped;
+  if (!buildSuccessorTables(tables.successors, tables.transformationTables)) {
+    return TableBuildStatus::outOfMemory;
+  }
+  const TableBuildStatus pruning = buildPruningTables(tables.pruningTables, tables.successors,
+                                                      tables.moveCosts, coordinates, context);
+  if (pruning != TableBuildStatus::built) return pruning;
+  tables.successions = buildMoveSuccessionTable();
+  return TableBuildStatus::built;
+}
+
+}  // namespace quorb::solver

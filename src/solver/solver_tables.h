@@ -1,0 +1,30 @@
+// Everything the search reads, built once and shared read-only by every search: the move
+// tables, the move costs, the successor layout of the move tables, the pruning tables and the
+// move succession table.
+#pragma once
+
+#include "solver/build_context.h"
+#include "solver/coordinates.h"
+#include "solver/move_costs.h"
+#include "solver/move_succession.h"
+#include "solver/move_tables.h"
+#include "solver/pruning_tables.h"
+#include "solver/successor_tables.h"
+
+namespace quorb::solver {
+
+struct SolverTables {
+  SolverOptions options;
+  TransformationTables transformationTables;
+  MoveCostTable moveCosts;
+  SuccessorTables successors;
+  PruningTables pruningTables;
+  MoveSuccessionTable successions;
+};
+
+// Builds every table in order, with the build log and progress 3..97 (the caller reports 100
+// once it has published the tables).
+TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& options,
+                                   const CubeCoordinates& coordinates, const BuildContext& context);
+
+}  // namespace quorb::solver

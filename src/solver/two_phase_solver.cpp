@@ -1,0 +1,136 @@
+#include "solver/two_phase_solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+namespace quorb::solver {
+
+TwoPhaseSolver::TwoPhaseSolver() = default;
+
+TwoPhaseSolver::TwoPhaseSolver(std::shared_ptr<const SolverTables> tables) {
+  if (tables) {
+    options = tables->options;
+    buildResult_.store(BuildResult::ready);
+    publish(std::move(tables));
+  }
+}
+
+TwoPhaseSolver::~TwoPhaseSolver() { release(); }
+
+void TwoPhaseSolver::publish(std::shared_ptr<const SolverTables> tables) {
+  tables_ = std::move(tables);
+  ready_.store(true, std::memory_order_release);
+}
+
+std::shared_ptr<const SolverTables> TwoPhaseSolver::sharedTables() const {
+  return isReady() ? tables_ : nullptr;
+}
+
+std::int32_t TwoPhaseSolver::initialize(SolverOptions solverOptions, ProgressReporter reporter) {
+  {
+    std::lock_guard lock(buildMutex_);
+    if (stopRequested_.load(std::memory_order_relaxed) || building_ || isReady()) {
+      buildResult_.store(isReady() ? BuildResult::ready : BuildResult::stopped);
+      return isReady() ? 0 : 1;
+    }
+    building_ = true;
+  }
+  options = solverOptions;
+  BuildResult result = BuildResult::ready;
+  if (!isSupportedMetric(options.metric) || options.singlePhase != 0 || options.sliceNaming != 0) {
+    result = BuildResult::unsupported;
+    if (streams_.diagnostics != nullptr) {
+      std::fputs("Only the two-phase search with face-letter naming is available.\n", streams_.diagnostics);
+    }
+  } else {
+    const BuildContext context{streams_.diagnostics, reporter, &stopRequested_};
+    auto tables = std::shared_ptr<SolverTables>(new (std::nothrow) SolverTables);
+    const TableBuildStatus status = tables ? buildSolverTables(*tables, options, coordinates, context)
+                                           : TableBuildStatus::outOfMemory;
+    switch (status) {
+      case TableBuildStatus::built:
+        publish(std::move(tables));
+        context.report(100);
+        break;
+      case TableBuildStatus::stopped:
+        result = BuildResult::stopped;
+        break;
+      case TableBuildStatus::unsupported:
+        result = BuildResult::unsupported;
+        break;
+      case TableBuildStatus::outOfMemory:
+        result = BuildResult::outOfMemory;
+        context.print("\nNot enough memory for the solver's tables.\n");
+        break;
+    }
+  }
+  {
+    std::lock_guard lock(buildMutex_);
+    buildResult_.store(result);
+    building_ = false;
+  }
+  buildDone_.notify_all();
+  return result == BuildResult::ready ? 0 : 1;
+}
+
+void TwoPhaseSolver::reportError(const char* text) {
+  if (errorReporter_) errorReporter_(text, kErrorCaption);
+  SolutionText[0] = '\0';
+}
+
+void TwoPhaseSolver::solve(const char* edgeText, const char* cornerText) {
+  rejection_.clear();
+  if (!isReady()) {
+    outcome_ = SolveOutcome::notReady;
+    return;
+  }
+  const auto forward = [this] {
+    if (streams_.diagnostics == nullptr) return;
+    for (const std::string& line : rejection_) std::fputs(line.c_str(), streams_.diagnostics);
+  };
+  if (parseCubies(edgeText, cornerText, parsedCube, rejection_) != 0) {
+    forward();
+    outcome_ = SolveOutcome::invalidCube;
+    reportError(kInvalidCubeText);
+    return;
+  }
+  // The tables are built for complete cubes; unknown pieces would be numbered differently.
+  if (!isCompletelyKnown(parsedCube)) {
+    rejection_.emplace_back("Unknown cubies or orientations cannot be solved.\n");
+    forward();
+    outcome_ = SolveOutcome::invalidCube;
+    reportError(kInvalidCubeText);
+    return;
+  }
+  if (checkCubies(parsedCube, rejection_) != 0) {
+    forward();
+    outcome_ = SolveOutcome::impossibleCube;
+    reportError(kImpossibleCubeText);
+    return;
+  }
+  computeCoordinates(parsedCube, coordinates);
+  const SearchLimits limits{static_cast<std::uint32_t>(std::max(timeLimitMs, 0)), targetLength,
+                            handleInterrupt_};
+  statistics_ = runSearch(*tables_, coordinates, limits, SolutionText, streams_);
+  outcome_ = statistics_.best < kMaxLength ? SolveOutcome::solved : SolveOutcome::noSolution;
+}
+
+void TwoPhaseSolver::release() {
+  stopRequested_.store(true, std::memory_order_relaxed);
+  std::unique_lock lock(buildMutex_);
+  while (building_) {
+    if (!waitPump_) {
+      buildDone_.wait(lock, [this] { return !building_; });
+      break;
+    }
+    lock.unlock();
+    waitPump_();
+    lock.lock();
+    buildDone_.wait_for(lock, std::chrono::milliseconds(5), [this] { return !building_; });
+  }
+  ready_.store(false, std::memory_order_relaxed);
+  tables_.reset();
+}
+
+}  // namespace quorb::solver

@@ -1,0 +1,114 @@
+// The one object through which the program and the command-line tool use the solver:
+// build the tables once (initialize), solve cubes given in text form, release the tables.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "solver/coordinates.h"
+#include "solver/cubie_input.h"
+#include "solver/search.h"
+#include "solver/solver_tables.h"
+#include "solver/solver_types.h"
+
+namespace quorb::solver {
+
+// The two texts the user may see, with their caption.
+inline constexpr const char* kInvalidCubeText = "Invalid Cube configuration";
+inline constexpr const char* kImpossibleCubeText =
+    "A side needs to be rotated... will fix this if someone finds a case, please save the cube "
+    "and send it to me";
+inline constexpr const char* kErrorCaption = "Error";
+
+enum class SolveOutcome {
+  notRun,          // no solve yet
+  solved,          // SolutionText holds the shortest solution found (empty for a solved cube)
+  noSolution,      // the time limit ended the search before any solution; SolutionText unchanged
+  invalidCube,     // parseCubies failed, or the text names unknown cubies or orientations
+  impossibleCube,  // checkCubies failed
+  notReady,        // the tables are not built
+};
+
+enum class BuildResult {
+  ready,        // every table built; isReady() is true
+  outOfMemory,  // a table could not be allocated; nothing is kept
+  stopped,      // release() asked the builder to stop
+  unsupported,  // an option this engine does not offer (singlePhase, sliceNaming, metric)
+};
+
+class TwoPhaseSolver {
+ public:
+  // The two search limits get their defaults here, before any builder thread starts.
+  TwoPhaseSolver();
+  // A solver that searches with tables built by another one; it is ready at once.
+  explicit TwoPhaseSolver(std::shared_ptr<const SolverTables> tables);
+  ~TwoPhaseSolver();
+  TwoPhaseSolver(const TwoPhaseSolver&) = delete;
+  TwoPhaseSolver& operator=(const TwoPhaseSolver&) = delete;
+
+  // Configuration: call before initialize and solve.
+  void setStreams(SolverStreams streams) { streams_ = streams; }
+  void setErrorReporter(ErrorReporter reporter) { errorReporter_ = std::move(reporter); }
+  // Whether a search stops and prints its continuation key on SIGINT (default true).
+  void setInterruptHandling(bool enabled) { handleInterrupt_ = enabled; }
+  // Run repeatedly by release() while it waits for a builder on another thread, so that the
+  // waiting thread can still serve what the builder's progress reporter asks of it.
+  void setWaitPump(std::function<void()> pump) { waitPump_ = std::move(pump); }
+
+  // Builds every table; returns 0 when the solver is ready, 1 otherwise (lastBuildResult says
+  // why). Progress 100 is reported only on success, after the tables are published.
+  std::int32_t initialize(SolverOptions options, ProgressReporter reporter);
+  // Solves the cube given as a 36-byte edge text and a 32-byte corner text; the outcome is
+  // SolutionText and lastOutcome().
+  void solve(const char* edgeText, const char* cornerText);
+  // Stops a running builder, waits for it, and frees the tables. Safe to call more than once.
+  void release();
+
+  bool isReady() const { return ready_.load(std::memory_order_acquire); }
+  BuildResult lastBuildResult() const { return buildResult_.load(); }
+  SolveOutcome lastOutcome() const { return outcome_; }
+  // The parse and check messages that made the last solve reject its input.
+  const MessageSink& lastRejection() const { return rejection_; }
+  const SearchStatistics& lastStatistics() const { return statistics_; }
+  // The built tables, to share with other solvers; null until ready.
+  std::shared_ptr<const SolverTables> sharedTables() const;
+
+  // Written by the menu on the user-interface thread, read by solve on the same thread.
+  std::int32_t timeLimitMs = 2000;  // search time limit
+  std::int32_t targetLength = 20;   // stop once a solution is shorter; 0 = best within the time
+
+  // The last solve's parsed cube, coordinates and solution.
+  ParsedCube parsedCube{};
+  CubeCoordinates coordinates{};
+  SolverOptions options{};
+  char SolutionText[kSolutionTextSize] = {};
+
+ private:
+  void reportError(const char* text);
+  void publish(std::shared_ptr<const SolverTables> tables);
+
+  SolverStreams streams_;
+  ErrorReporter errorReporter_;
+  std::function<void()> waitPump_;
+  bool handleInterrupt_ = true;
+
+  std::shared_ptr<const SolverTables> tables_;  // written before ready_ is set (release)
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> stopRequested_{false};
+  std::mutex buildMutex_;
+  std::condition_variable buildDone_;
+  bool building_ = false;
+  std::atomic<BuildResult> buildResult_{BuildResult::stopped};
+
+  SolveOutcome outcome_ = SolveOutcome::notRun;
+  MessageSink rejection_;
+  SearchStatistics statistics_{};
+};
+
+}  // namespace quorb::solver
