@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cinttypes>
 #include <cstdarg>
@@ -58,6 +59,7 @@ struct Phase1Node {
   std::uint16_t twist;
   std::int32_t flip;
   std::uint16_t location;
+  std::uint32_t passingMoves;  // children that pass every test, one bit per move
 };
 
 struct Phase2Node {
@@ -186,44 +188,71 @@ class Search {
     while (phase1Top_ >= 0) {
       if (shouldStop()) return;
       const int top = phase1Top_;
-      const Phase1Node& n = node[top];
+      Phase1Node& n = node[top];
       if (n.budget == 0) {
         handlePhase1End(top);
         --phase1Top_;
         continue;
       }
       Phase1Node& child = node[top + 1];
-      const std::uint8_t* successions = successions_[n.state];
-      const std::uint16_t* twistNext = twistNext_.row(n.twist);
-      const std::uint16_t* flipNext = flipNext_.row(n.flip);
-      const std::uint16_t* locationNext = locationNext_.row(n.location);
-      int m = child.move + 1;
-      for (; m < kMoveCount; ++m) {
-        const std::uint8_t state = successions[m];
-        if (state == 0) continue;
-        const std::int32_t budget = n.budget - costs_[m];
-        if (budget < 0) continue;
-        const std::uint16_t twist = twistNext[m];
-        const std::uint16_t flip = flipNext[m];
-        const std::uint16_t location = locationNext[m];
-        ++statistics_.phase1Entries;
-        if (twistFlip_[twist * kEdgeFlips + flip] > budget ||
-            twistLocation_[twist * kMiddleEdgeLocations + location] > budget ||
-            flipLocation_[flip * kMiddleEdgeLocations + location] > budget) {
-          ++statistics_.phase1Cuts;
-          continue;
-        }
-        child = {budget, m, state, twist, flip, location};
-        break;
-      }
-      if (m < kMoveCount) {
-        phase1Top_ = top + 1;
-        replayValid_ = std::min(replayValid_, top);
-        node[top + 2].move = -1;
+      std::uint32_t later = n.passingMoves;  // passing moves after the last one tried
+      if (child.move < 0) {
+        later = n.passingMoves = testChildren(n);
       } else {
-        --phase1Top_;
+        later &= ~((2u << child.move) - 1u);
       }
+      if (later == 0) {
+        --phase1Top_;
+        continue;
+      }
+      const int m = std::countr_zero(later);
+      child = {n.budget - costs_[m], m, successions_[n.state][m], twistNext_.row(n.twist)[m],
+               flipNext_.row(n.flip)[m], locationNext_.row(n.location)[m], 0};
+      phase1Top_ = top + 1;
+      replayValid_ = std::min(replayValid_, top);
+      node[top + 2].move = -1;
     }
+  }
+
+  // Tests every child of a node against the succession rule, the budget and the three
+  // pruning tables, and returns the moves that pass as bits. Testing all children at once
+  // (rather than one per visit, as they are tried) lets their table reads overlap; which
+  // moves pass does not depend on when they are tested, so the search is the same.
+  std::uint32_t testChildren(const Phase1Node& n) {
+    const std::uint8_t* successions = successions_[n.state];
+    const std::uint16_t* twistNext = twistNext_.row(n.twist);
+    const std::uint16_t* flipNext = flipNext_.row(n.flip);
+    const std::uint16_t* locationNext = locationNext_.row(n.location);
+    std::uint32_t candidates = 0;
+    std::uint32_t twistFlipIndex[kMoveCount];
+    std::uint32_t twistLocationIndex[kMoveCount];
+    std::uint32_t flipLocationIndex[kMoveCount];
+    for (int m = 0; m < kMoveCount; ++m) {
+      if (successions[m] == 0 || n.budget < costs_[m]) continue;
+      candidates |= 1u << m;
+      const std::uint32_t twist = twistNext[m];
+      const std::uint32_t flip = flipNext[m];
+      const std::uint32_t location = locationNext[m];
+      twistFlipIndex[m] = twist * kEdgeFlips + flip;
+      twistLocationIndex[m] = twist * kMiddleEdgeLocations + location;
+      flipLocationIndex[m] = flip * kMiddleEdgeLocations + location;
+      __builtin_prefetch(twistFlip_ + twistFlipIndex[m]);
+      __builtin_prefetch(twistLocation_ + twistLocationIndex[m]);
+      __builtin_prefetch(flipLocation_ + flipLocationIndex[m]);
+    }
+    std::uint32_t passing = 0;
+    for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
+      const int m = std::countr_zero(rest);
+      const std::int32_t budget = n.budget - costs_[m];
+      ++statistics_.phase1Entries;
+      if (twistFlip_[twistFlipIndex[m]] > budget || twistLocation_[twistLocationIndex[m]] > budget ||
+          flipLocation_[flipLocationIndex[m]] > budget) {
+        ++statistics_.phase1Cuts;
+        continue;
+      }
+      passing |= 1u << m;
+    }
+    return passing;
   }
 
   void handlePhase1End(int top) {

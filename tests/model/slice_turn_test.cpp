@@ -26,8 +26,10 @@ testing::AssertionResult SameCube(const CubeStickers& expected, const CubeSticke
   std::string diff;
   for (int i = 0; i < kStickerCount; ++i) {
     if (At(expected, i) != At(actual, i)) {
-      diff += " " + StickerName(i) + ": expected " + std::to_string(At(expected, i)) + " got " +
-              std::to_string(At(actual, i)) + ";";
+      // Appended piece by piece: GCC 12 warns falsely on a chain of string sums here.
+      diff.append(" ").append(StickerName(i)).append(": expected ");
+      diff.append(std::to_string(At(expected, i))).append(" got ");
+      diff.append(std::to_string(At(actual, i))).append(";");
     }
   }
   if (diff.empty()) return testing::AssertionSuccess();
