@@ -113,6 +113,12 @@ class Search {
       for (int s = 0; s < kSuccessionStates; ++s) successions_[s][row] = tables.successions.after(row, s);
     }
     for (int m = 0; m < kSuccessionRows; ++m) costs_[m] = tables.moveCosts[m];
+    for (int m = 0; m < kMoveCount; ++m) {
+      costMask_[costs_[m]] |= 1u << m;
+      for (int s = 0; s < kSuccessionStates; ++s) {
+        if (successions_[s][m] != 0) phase1Allowed_[s] |= 1u << m;
+      }
+    }
   }
 
   SearchStatistics run() {
@@ -219,17 +225,29 @@ class Search {
   // (rather than one per visit, as they are tried) lets their table reads overlap; which
   // moves pass does not depend on when they are tested, so the search is the same.
   std::uint32_t testChildren(const Phase1Node& n) {
-    const std::uint8_t* successions = successions_[n.state];
     const std::uint16_t* twistNext = twistNext_.row(n.twist);
     const std::uint16_t* flipNext = flipNext_.row(n.flip);
     const std::uint16_t* locationNext = locationNext_.row(n.location);
-    std::uint32_t candidates = 0;
+    const std::uint32_t allowed = phase1Allowed_[n.state] & affordable(n.budget);
+    std::uint32_t passing = 0;
+    // A child left without budget passes only at the goal, where every table holds 0 (the
+    // solved cube's coordinates are all 0): no table read is needed for it.
+    const std::uint32_t finishing = allowed & costing(n.budget);
+    for (std::uint32_t rest = finishing; rest != 0; rest &= rest - 1) {
+      const int m = std::countr_zero(rest);
+      ++statistics_.phase1Entries;
+      if ((twistNext[m] | flipNext[m] | locationNext[m]) == 0) {
+        passing |= 1u << m;
+      } else {
+        ++statistics_.phase1Cuts;
+      }
+    }
+    const std::uint32_t candidates = allowed & ~finishing;
     std::uint32_t twistFlipIndex[kMoveCount];
     std::uint32_t twistLocationIndex[kMoveCount];
     std::uint32_t flipLocationIndex[kMoveCount];
-    for (int m = 0; m < kMoveCount; ++m) {
-      if (successions[m] == 0 || n.budget < costs_[m]) continue;
-      candidates |= 1u << m;
+    for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
+      const int m = std::countr_zero(rest);
       const std::uint32_t twist = twistNext[m];
       const std::uint32_t flip = flipNext[m];
       const std::uint32_t location = locationNext[m];
@@ -240,7 +258,6 @@ class Search {
       __builtin_prefetch(twistLocation_ + twistLocationIndex[m]);
       __builtin_prefetch(flipLocation_ + flipLocationIndex[m]);
     }
-    std::uint32_t passing = 0;
     for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
       const int m = std::countr_zero(rest);
       const std::int32_t budget = n.budget - costs_[m];
@@ -408,6 +425,19 @@ class Search {
   const std::uint8_t* const middleUpDown_;
   std::uint8_t successions_[kSuccessionStates][kSuccessionRows];  // [state][move]
   std::uint8_t costs_[kSuccessionRows];
+  static constexpr int kMaxMoveCost = 4;
+  std::uint32_t costMask_[kMaxMoveCost + 1] = {};             // phase-1 moves of each cost
+  std::uint32_t phase1Allowed_[kSuccessionStates] = {};        // phase-1 moves allowed per state
+
+  // Phase-1 moves that cost exactly, or at most, a budget.
+  std::uint32_t costing(std::int32_t budget) const {
+    return budget <= kMaxMoveCost ? costMask_[budget] : 0;
+  }
+  std::uint32_t affordable(std::int32_t budget) const {
+    std::uint32_t moves = 0;
+    for (int cost = 1; cost <= kMaxMoveCost && cost <= budget; ++cost) moves |= costMask_[cost];
+    return moves;
+  }
 
   Clock::time_point start_;
   int stepsUntilClockRead_ = kStepsPerClockRead;
