@@ -221,9 +221,9 @@ class Search {
   }
 
   // Tests every child of a node against the succession rule, the budget and the three
-  // pruning tables, and returns the moves that pass as bits. Testing all children at once
-  // (rather than one per visit, as they are tried) lets their table reads overlap; which
-  // moves pass does not depend on when they are tested, so the search is the same.
+  // pruning tables, and returns the moves that pass as bits. Which moves pass does not depend
+  // on when they are tested, so testing them all at the first visit changes nothing in the
+  // search, and keeps the per-child work to a few instructions.
   std::uint32_t testChildren(const Phase1Node& n) {
     const std::uint16_t* twistNext = twistNext_.row(n.twist);
     const std::uint16_t* flipNext = flipNext_.row(n.flip);
@@ -235,40 +235,24 @@ class Search {
     const std::uint32_t finishing = allowed & costing(n.budget);
     for (std::uint32_t rest = finishing; rest != 0; rest &= rest - 1) {
       const int m = std::countr_zero(rest);
-      ++statistics_.phase1Entries;
-      if ((twistNext[m] | flipNext[m] | locationNext[m]) == 0) {
-        passing |= 1u << m;
-      } else {
-        ++statistics_.phase1Cuts;
-      }
+      if ((twistNext[m] | flipNext[m] | locationNext[m]) == 0) passing |= 1u << m;
     }
-    const std::uint32_t candidates = allowed & ~finishing;
-    std::uint32_t twistFlipIndex[kMoveCount];
-    std::uint32_t twistLocationIndex[kMoveCount];
-    std::uint32_t flipLocationIndex[kMoveCount];
-    for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
+    for (std::uint32_t rest = allowed & ~finishing; rest != 0; rest &= rest - 1) {
       const int m = std::countr_zero(rest);
+      const std::int32_t budget = n.budget - costs_[m];
       const std::uint32_t twist = twistNext[m];
       const std::uint32_t flip = flipNext[m];
       const std::uint32_t location = locationNext[m];
-      twistFlipIndex[m] = twist * kEdgeFlips + flip;
-      twistLocationIndex[m] = twist * kMiddleEdgeLocations + location;
-      flipLocationIndex[m] = flip * kMiddleEdgeLocations + location;
-      __builtin_prefetch(twistFlip_ + twistFlipIndex[m]);
-      __builtin_prefetch(twistLocation_ + twistLocationIndex[m]);
-      __builtin_prefetch(flipLocation_ + flipLocationIndex[m]);
-    }
-    for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
-      const int m = std::countr_zero(rest);
-      const std::int32_t budget = n.budget - costs_[m];
-      ++statistics_.phase1Entries;
-      if (twistFlip_[twistFlipIndex[m]] > budget || twistLocation_[twistLocationIndex[m]] > budget ||
-          flipLocation_[flipLocationIndex[m]] > budget) {
-        ++statistics_.phase1Cuts;
+      if (twistFlip_[twist * kEdgeFlips + flip] > budget ||
+          twistLocation_[twist * kMiddleEdgeLocations + location] > budget ||
+          flipLocation_[flip * kMiddleEdgeLocations + location] > budget) {
         continue;
       }
       passing |= 1u << m;
     }
+    const auto tested = static_cast<std::uint64_t>(std::popcount(allowed));
+    statistics_.phase1Entries += tested;
+    statistics_.phase1Cuts += tested - static_cast<std::uint64_t>(std::popcount(passing));
     return passing;
   }
 
