@@ -230,15 +230,22 @@ class Search {
     const std::uint16_t* locationNext = locationNext_.row(n.location);
     const std::uint32_t allowed = phase1Allowed_[n.state] & affordable(n.budget);
     std::uint32_t passing = 0;
+    std::uint64_t tested = 0;
+    std::uint64_t accepted = 0;
     // A child left without budget passes only at the goal, where every table holds 0 (the
     // solved cube's coordinates are all 0): no table read is needed for it.
     const std::uint32_t finishing = allowed & costing(n.budget);
     for (std::uint32_t rest = finishing; rest != 0; rest &= rest - 1) {
       const int m = std::countr_zero(rest);
-      if ((twistNext[m] | flipNext[m] | locationNext[m]) == 0) passing |= 1u << m;
+      ++tested;
+      if ((twistNext[m] | flipNext[m] | locationNext[m]) == 0) {
+        passing |= 1u << m;
+        ++accepted;
+      }
     }
     for (std::uint32_t rest = allowed & ~finishing; rest != 0; rest &= rest - 1) {
       const int m = std::countr_zero(rest);
+      ++tested;
       const std::int32_t budget = n.budget - costs_[m];
       const std::uint32_t twist = twistNext[m];
       const std::uint32_t flip = flipNext[m];
@@ -249,10 +256,10 @@ class Search {
         continue;
       }
       passing |= 1u << m;
+      ++accepted;
     }
-    const auto tested = static_cast<std::uint64_t>(std::popcount(allowed));
     statistics_.phase1Entries += tested;
-    statistics_.phase1Cuts += tested - static_cast<std::uint64_t>(std::popcount(passing));
+    statistics_.phase1Cuts += tested - accepted;
     return passing;
   }
 
