@@ -84,19 +84,28 @@ void turnEdges(std::int32_t* values, const FaceCycle& face, bool withFlip) {
   for (int slot : face.edges) values[slot] = values[slot] == 0 ? 0 : 3 - values[slot];
 }
 
+// Values of a coordinate are set, turned and got independently, in blocks of this many; small
+// tables stay on one thread.
+constexpr int kValuesPerBlock = 512;
+int threadsFor(std::int32_t count) { return count >= 4 * kValuesPerBlock ? tableBuildThreads() : 1; }
+
 // Fills the quarter-turn rows with set, turn, get, then composes every other row from them.
 template <typename Entry, typename Set, typename Turn, typename Get>
 void fillMoveRows(Entry* const* rows, std::int32_t count, Arrangement prototype, Set set,
                   Turn turn, Get get) {
-  for (std::int32_t i = 0; i < count; ++i) {
-    Arrangement start = prototype;
-    set(start, i);
-    for (int face = 0; face < kFaceCount; ++face) {
-      Arrangement a = start;
-      turn(a.values, kFaceCycles[face]);
-      rows[face * kMovesPerFace][i] = static_cast<Entry>(get(a));
-    }
-  }
+  // Each value's quarter turns are independent of the others: spread them over threads.
+  forEachRow(
+      count, kValuesPerBlock, threadsFor(count),
+      [&](int, std::int32_t i) {
+        Arrangement start = prototype;
+        set(start, i);
+        for (int face = 0; face < kFaceCount; ++face) {
+          Arrangement a = start;
+          turn(a.values, kFaceCycles[face]);
+          rows[face * kMovesPerFace][i] = static_cast<Entry>(get(a));
+        }
+      },
+      [](std::int32_t) {});
   for (int q = 0; q < kFaceTurnCount; q += kMovesPerFace) {
     for (std::int32_t i = 0; i < count; ++i) rows[q + 1][i] = rows[q][rows[q][i]];
   }
@@ -125,12 +134,14 @@ bool buildPhase2Table(MoveTable<std::uint16_t>& table, std::int32_t slots, Excha
   const std::int32_t count = factorial(slots);
   if (!table.allocate(kPhase2MoveCount, count)) return false;
   table.count = count;
-  for (std::int32_t i = 0; i < count; ++i) {
-    Arrangement start(slots);
-    for (std::int32_t s = 0; s < slots; ++s) start.values[s] = 1;
-    start.arrangementUnrank(i);
-    exchange(start, i);
-  }
+  forEachRow(
+      count, kValuesPerBlock, threadsFor(count),
+      [&](int, std::int32_t i) {
+        Arrangement start(slots);
+        start.arrangementUnrank(i);
+        exchange(start, i);
+      },
+      [](std::int32_t) {});
   for (const MovePair& step : kPhase2Compositions) {
     const std::uint16_t* first = table.row(step.first);
     const std::uint16_t* second = table.row(step.second);
@@ -240,7 +251,10 @@ template <typename Entry, typename Convert>
 bool buildConversion(MoveTable<Entry>& table, Convert convert) {
   if (!table.allocate(1, kSliceEdgePositions)) return false;
   table.count = kSliceEdgePositions;
-  for (std::int32_t i = 0; i < kSliceEdgePositions; ++i) table.row(0)[i] = static_cast<Entry>(convert(i));
+  Entry* row = table.row(0);
+  forEachRow(
+      kSliceEdgePositions, kValuesPerBlock, threadsFor(kSliceEdgePositions),
+      [&](int, std::int32_t i) { row[i] = static_cast<Entry>(convert(i)); }, [](std::int32_t) {});
   return true;
 }
 

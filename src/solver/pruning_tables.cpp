@@ -59,12 +59,18 @@ class TableFill {
     const std::size_t entries = table_.entries();
     std::memset(data, kUnreached, entries);
     std::vector<std::int32_t> levelCounts;
+    // While the levels are small they are also kept as lists of entries, and the next level is
+    // pushed from those lists instead of from a scan of the whole table.
+    bool listing = true;
+    std::vector<std::vector<std::uint32_t>> lists(static_cast<std::size_t>(window_ + 1));
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < first_.goalCount; ++i) {
       for (std::int32_t j = 0; j < second_.goalCount; ++j) {
-        std::uint8_t& entry = data[table_.index(first_.goal(i), second_.goal(j))];
-        if (entry != 0) ++count;
-        entry = 0;
+        const std::size_t index = table_.index(first_.goal(i), second_.goal(j));
+        if (data[index] == 0) continue;
+        data[index] = 0;
+        lists[0].push_back(static_cast<std::uint32_t>(index));
+        ++count;
       }
     }
     const int threads = tableBuildThreads();
@@ -77,13 +83,22 @@ class TableFill {
       context.print("   %2i %8i %10u\n", level, count, total);
       ++level;
       if (context.stopped()) return false;
-      // Push from the last levels while they are smaller than what is left to reach; then
-      // pull: an unreached entry looks for a neighbour at the right distance and stops at the
-      // first. Both write exactly the entries at distance `level`.
       std::size_t frontier = 0;
       for (int back = 1; back <= window_ && back <= static_cast<int>(levelCounts.size()); ++back) {
         frontier += static_cast<std::size_t>(levelCounts[levelCounts.size() - static_cast<std::size_t>(back)]);
       }
+      listing = listing && frontier <= entries / kListedFraction;
+      if (listing) {
+        count = pushFromLists(lists, level);
+        for (std::int32_t row = 0; row < first_.range; ++row) {
+          if (progress.afterRow) progress.afterRow(level, row);
+        }
+        if (progress.afterLevel) progress.afterLevel(level);
+        continue;
+      }
+      // Push from the last levels while they are smaller than what is left to reach; then
+      // pull: an unreached entry looks for a neighbour at the right distance and stops at the
+      // first. Both write exactly the entries at distance `level`.
       const std::size_t unreached = entries - total;
       const bool pull = unreached < frontier * 2;
       for (PaddedCount& threadCount : threadCounts) threadCount.value = 0;
@@ -114,6 +129,33 @@ class TableFill {
     return std::clamp(first_.range / (threads * kBlocksPerThread), 1, 13);
   }
   static constexpr int kMaxCost = 4;
+  // Levels are listed while the last ones hold at most this fraction of the entries.
+  static constexpr std::size_t kListedFraction = 32;
+
+  // Pushes the entries listed for the levels a move's cost below `level`, listing what it
+  // reaches. One thread: these levels are small.
+  std::int32_t pushFromLists(std::vector<std::vector<std::uint32_t>>& lists, int level) {
+    std::uint8_t* data = table_.data();
+    const auto secondRange = static_cast<std::uint32_t>(second_.range);
+    const auto target = static_cast<std::uint8_t>(level);
+    const auto slots = static_cast<int>(lists.size());
+    std::vector<std::uint32_t>& reached = lists[static_cast<std::size_t>(level % slots)];
+    reached.clear();
+    for (int cost = 1; cost <= window_ && cost <= level; ++cost) {
+      for (std::uint32_t index : lists[static_cast<std::size_t>((level - cost) % slots)]) {
+        const std::uint16_t* firstNext = first_.successors->row(static_cast<std::int32_t>(index / secondRange));
+        const std::uint16_t* secondNext = second_.successors->row(static_cast<std::int32_t>(index % secondRange));
+        for (int k : movesOfCost_[cost]) {
+          const std::uint32_t next = firstNext[k] * secondRange + secondNext[k];
+          if (data[next] > target) {
+            data[next] = target;
+            reached.push_back(next);
+          }
+        }
+      }
+    }
+    return static_cast<std::int32_t>(reached.size());
+  }
 
   // Pushing writes other rows, so two threads may write one entry: the entries at the new
   // level are counted afterwards instead.
