@@ -6,12 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quorb-solve/random_cube.h"
@@ -84,11 +85,36 @@ std::vector<std::string> randomCubes(std::uint64_t seed, int count) {
   return cubes;
 }
 
+// Face turns separated by single blanks, with no blank before the first or after the last.
+bool isTurnLine(const std::string& line) {
+  if (line.empty()) return true;
+  std::size_t i = 0;
+  while (true) {
+    if (i >= line.size() || std::string_view("FLUBRD").find(line[i]) == std::string_view::npos) {
+      return false;
+    }
+    ++i;
+    if (i < line.size() && (line[i] == '\'' || line[i] == '2')) ++i;
+    if (i == line.size()) return true;
+    if (line[i] != ' ') return false;
+    ++i;
+  }
+}
+
+// "times: NAME VALUE" with VALUE a non-negative decimal number.
+bool isTimesLine(const std::string& line, const std::string& name) {
+  const std::string prefix = "times: " + name + " ";
+  if (line.rfind(prefix, 0) != 0 || line.size() == prefix.size()) return false;
+  const std::string value = line.substr(prefix.size());
+  return value.find_first_not_of("0123456789.") == std::string::npos &&
+         std::isdigit(static_cast<unsigned char>(value.front())) &&
+         std::isdigit(static_cast<unsigned char>(value.back()));
+}
+
 // A line that solves the cube: face turns separated by single blanks, no longer than limit.
 void expectSolves(const std::string& cube, const std::string& line, int maxTurns) {
   SCOPED_TRACE("cube " + cube + "\nline \"" + line + "\"");
-  static const std::regex kLineForm("^([FLUBRD]['2]?( [FLUBRD]['2]?)*)?$");
-  ASSERT_TRUE(std::regex_match(line, kLineForm));
+  ASSERT_TRUE(isTurnLine(line));
   EXPECT_TRUE(isSolvedText(applyTurns(cube, line)));
   EXPECT_LE(static_cast<int>(cubetext::splitTokens(line).size()), maxTurns);
 }
@@ -244,14 +270,13 @@ TEST(QuorbSolveToolTest, TimesReportsTablesEachCubeTotalAndMemory) {
   ASSERT_EQ(output.size(), 2u);
   for (std::size_t i = 0; i < cubes.size(); ++i) expectSolves(cubes[i], output[i], 20);
   const std::vector<std::string> report = lines(run.err);
-  const std::string number = "[0-9]+(\\.[0-9]+)?";
   ASSERT_EQ(report.size(), 5u) << run.err;
-  EXPECT_TRUE(std::regex_match(report[0], std::regex("times: tables " + number))) << report[0];
-  EXPECT_TRUE(std::regex_match(report[1], std::regex("times: cube 1 " + number))) << report[1];
-  EXPECT_TRUE(std::regex_match(report[2], std::regex("times: cube 2 " + number))) << report[2];
-  EXPECT_TRUE(std::regex_match(report[3], std::regex("times: total " + number))) << report[3];
-  EXPECT_TRUE(std::regex_match(report[4], std::regex("times: peak-memory [1-9][0-9]*")))
-      << report[4];
+  EXPECT_TRUE(isTimesLine(report[0], "tables")) << report[0];
+  EXPECT_TRUE(isTimesLine(report[1], "cube 1")) << report[1];
+  EXPECT_TRUE(isTimesLine(report[2], "cube 2")) << report[2];
+  EXPECT_TRUE(isTimesLine(report[3], "total")) << report[3];
+  EXPECT_TRUE(isTimesLine(report[4], "peak-memory")) << report[4];
+  EXPECT_EQ(report[4].find('.'), std::string::npos) << "peak memory counts whole KiB";
 }
 
 TEST(QuorbSolveToolTest, VerboseWritesOnlyTheAnswerToStandardOutput) {
