@@ -1,0 +1,244 @@
+// The solver as the program uses it: the two error boxes, rejected input never reaching the
+// search, and the life of the tables from initialize to release.
+#include "solver/two_phase_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "solver_test_support.h"
+#include "support/cube_turns.h"
+
+namespace quorb::solver {
+namespace {
+
+using test::BuiltTablesTest;
+using test::CapturedStream;
+using test::CubeBuffers;
+using test::ReportedError;
+
+const std::string kInvalidBox = "Invalid Cube configuration";
+const std::string kImpossibleBox =
+    "A side needs to be rotated... will fix this if someone finds a case, please save the cube "
+    "and send it to me";
+
+class TwoPhaseSolverTest : public BuiltTablesTest {};
+
+struct RejectedCase {
+  const char* name;
+  CubeBuffers buffers;
+  SolveOutcome outcome;
+  const char* box;
+  std::vector<std::string> diagnostics;  // the lines written, in order
+};
+
+const RejectedCase kRejectedCases[] = {
+    {"EdgeFlippedInPlace",
+     CubeBuffers().edge(0, "FU"),
+     SolveOutcome::impossibleCube,
+     kImpossibleBox.c_str(),
+     {"Flip any edge cubie!\n"}},
+    {"CornerTwisted",
+     CubeBuffers().corner(5, "LDF"),
+     SolveOutcome::impossibleCube,
+     kImpossibleBox.c_str(),
+     {"Twist any corner cubie clockwise!\n"}},
+    {"TwoCornersExchanged",
+     CubeBuffers().corner(6, "DBR").corner(7, "DLB"),
+     SolveOutcome::impossibleCube,
+     kImpossibleBox.c_str(),
+     {"Swap any two edge cubies or any two corner cubies!\n"}},
+    // Two stickers of one colour on one cubie: no such edge.
+    {"EdgeNamingNoCubie",
+     CubeBuffers().edge(2, "UU"),
+     SolveOutcome::invalidCube,
+     kInvalidBox.c_str(),
+     {"Improper edge cubie: UU\n"}},
+    {"EmptyCornerField",
+     CubeBuffers().corner(0, ""),
+     SolveOutcome::invalidCube,
+     kInvalidBox.c_str(),
+     {"Improper corner cubie: \n"}},
+    {"CornerNamedTwice",
+     CubeBuffers().corner(2, "URB"),
+     SolveOutcome::invalidCube,
+     kInvalidBox.c_str(),
+     {"Bad corner format. (Mail me the input please.)\n"}},
+    // Unknown cubies pass the checks but the tables are made for complete cubes only.
+    {"TwoUnknownEdges",
+     CubeBuffers().edge(3, "?").edge(8, "?"),
+     SolveOutcome::invalidCube,
+     kInvalidBox.c_str(),
+     {}},
+    {"UnknownEdgeOrientation",
+     CubeBuffers().edge(3, "@!"),
+     SolveOutcome::invalidCube,
+     kInvalidBox.c_str(),
+     {}},
+    {"TwoUnknownCorners",
+     CubeBuffers().corner(0, "?").corner(1, "?"),
+     SolveOutcome::invalidCube,
+     kInvalidBox.c_str(),
+     {}},
+};
+
+// Each rejected cube is solved right after a cube that has a solution, so the emptied text
+// shows; the box comes once, and the search never runs.
+TEST_F(TwoPhaseSolverTest, RejectedCubeShowsItsBoxOnceEmptiesTheSolutionAndNeverSearches) {
+  for (const RejectedCase& c : kRejectedCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ReportedError> errors;
+    CapturedStream diagnostics;
+    CapturedStream solutions;
+    const auto solver = test::solverWithSharedTables(nullptr, nullptr, &errors);
+    const CubeBuffers oneTurn = test::buffersOf(test::turnedCube("U"));
+    solver->solve(oneTurn.edges, oneTurn.corners);
+    ASSERT_STREQ(solver->SolutionText, "U' ");
+    ASSERT_TRUE(errors.empty());
+
+    solver->setStreams({diagnostics.file(), solutions.file()});
+    solver->solve(c.buffers.edges, c.buffers.corners);
+    EXPECT_EQ(solver->lastOutcome(), c.outcome);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, c.box);
+    EXPECT_EQ(errors[0].caption, "Error");
+    EXPECT_STREQ(solver->SolutionText, "");
+    EXPECT_EQ(solutions.text(), "") << "the search ran";
+    const std::vector<std::string> lines = test::splitLines(diagnostics.text());
+    ASSERT_GE(lines.size(), c.diagnostics.size()) << diagnostics.text();
+    for (std::size_t i = 0; i < c.diagnostics.size(); ++i) {
+      EXPECT_EQ(lines[i] + "\n", c.diagnostics[i]) << "diagnostic line " << i;
+    }
+  }
+}
+
+TEST_F(TwoPhaseSolverTest, RejectionMessagesAreKeptForTheLastSolveOnly) {
+  std::vector<ReportedError> errors;
+  const auto solver = test::solverWithSharedTables(nullptr, nullptr, &errors);
+  const CubeBuffers flipped = CubeBuffers().edge(0, "FU");
+  solver->solve(flipped.edges, flipped.corners);
+  EXPECT_EQ(solver->lastRejection(), std::vector<std::string>{"Flip any edge cubie!\n"});
+  const CubeBuffers solved;
+  solver->solve(solved.edges, solved.corners);
+  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::solved);
+  EXPECT_TRUE(solver->lastRejection().empty());
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(TwoPhaseSolverTest, SolverSharingTablesIsReadyAtOnceAndSolves) {
+  const auto solver = test::solverWithSharedTables();
+  EXPECT_TRUE(solver->isReady());
+  const CubeBuffers cube = test::buffersOf(test::turnedCube("F2 U' R"));
+  solver->solve(cube.edges, cube.corners);
+  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::solved);
+  EXPECT_STREQ(solver->SolutionText, "R' U F2 ");
+}
+
+TEST(TwoPhaseSolverLifeTest, SolveBeforeInitializeIsRefusedAsNotReady) {
+  TwoPhaseSolver solver;
+  EXPECT_EQ(solver.timeLimitMs, 2000);
+  EXPECT_EQ(solver.targetLength, 20);
+  EXPECT_FALSE(solver.isReady());
+  bool boxShown = false;
+  solver.setErrorReporter([&boxShown](std::string_view, std::string_view) { boxShown = true; });
+  solver.setStreams({nullptr, nullptr});
+  const CubeBuffers cube = test::buffersOf(test::turnedCube("U"));
+  solver.solve(cube.edges, cube.corners);
+  EXPECT_EQ(solver.lastOutcome(), SolveOutcome::notReady);
+  EXPECT_STREQ(solver.SolutionText, "");
+  EXPECT_FALSE(boxShown);
+  EXPECT_EQ(solver.sharedTables(), nullptr);
+}
+
+TEST_F(TwoPhaseSolverTest, ReleaseTwiceIsSafeAndLeavesTheSolverNotReady) {
+  const auto solver = test::solverWithSharedTables();
+  solver->release();
+  solver->release();
+  EXPECT_FALSE(solver->isReady());
+  EXPECT_EQ(solver->sharedTables(), nullptr);
+  const CubeBuffers cube = test::buffersOf(test::turnedCube("U"));
+  solver->solve(cube.edges, cube.corners);
+  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::notReady);
+  // The tables it shared belong to the solver that built them, which still solves.
+  const auto other = test::solverWithSharedTables();
+  other->solve(cube.edges, cube.corners);
+  EXPECT_STREQ(other->SolutionText, "U' ");
+}
+
+std::vector<std::int32_t> g_refusedProgress;
+void recordRefusedProgress(std::int32_t percent) {
+  g_refusedProgress.push_back(percent);
+}
+
+struct RefusedOptionsCase {
+  const char* name;
+  SolverOptions options;
+};
+
+void PrintTo(const RefusedOptionsCase& refusedCase, std::ostream* os) {
+  *os << refusedCase.name;
+}
+
+class RefusedOptionsTest : public testing::TestWithParam<RefusedOptionsCase> {};
+
+TEST_P(RefusedOptionsTest, InitializeRefusesThemWithoutBuilding) {
+  TwoPhaseSolver solver;
+  CapturedStream diagnostics;
+  solver.setStreams({diagnostics.file(), nullptr});
+  g_refusedProgress.clear();
+  EXPECT_EQ(solver.initialize(GetParam().options, recordRefusedProgress), 1);
+  EXPECT_EQ(solver.lastBuildResult(), BuildResult::unsupported);
+  EXPECT_FALSE(solver.isReady());
+  EXPECT_TRUE(g_refusedProgress.empty());
+  EXPECT_EQ(diagnostics.text().find("Building"), std::string::npos) << diagnostics.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusedOptionsTest,
+    testing::Values(RefusedOptionsCase{"SinglePhase", SolverOptions{2, 0, 1, 0}},
+                    RefusedOptionsCase{"SliceNaming", SolverOptions{2, 0, 0, 1}},
+                    RefusedOptionsCase{"UnknownMetric", SolverOptions{4, 0, 0, 0}},
+                    RefusedOptionsCase{"NoMetric", SolverOptions{0, 0, 0, 0}}),
+    [](const testing::TestParamInfo<RefusedOptionsCase>& caseInfo) { return caseInfo.param.name; });
+
+std::atomic<std::int32_t> g_builderProgress{0};
+void recordBuilderProgress(std::int32_t percent) {
+  g_builderProgress.store(percent);
+}
+
+// release() from another thread while initialize builds: it stops the builder and waits for
+// it, so the thread ends and nothing is left behind.
+TEST(TwoPhaseSolverLifeTest, ReleaseWhileInitializeRunsStopsTheBuilder) {
+  for (const bool waitForProgress : {false, true}) {
+    SCOPED_TRACE(waitForProgress ? "released after progress 6" : "released at once");
+    TwoPhaseSolver solver;
+    solver.setStreams({nullptr, nullptr});
+    g_builderProgress.store(0);
+    std::atomic<bool> finished{false};
+    std::int32_t result = -1;
+    std::thread builder([&] {
+      result = solver.initialize(SolverOptions{2, 0, 0, 0}, recordBuilderProgress);
+      finished.store(true);
+    });
+    if (waitForProgress) {
+      while (g_builderProgress.load() < 6 && !finished.load()) std::this_thread::yield();
+    }
+    solver.release();
+    builder.join();
+    const BuildResult built = solver.lastBuildResult();
+    EXPECT_TRUE(built == BuildResult::stopped || built == BuildResult::ready);
+    EXPECT_EQ(result, built == BuildResult::ready ? 0 : 1);
+    EXPECT_FALSE(solver.isReady());
+    if (built == BuildResult::stopped) {
+      EXPECT_LT(g_builderProgress.load(), 100);
+    }
+    solver.release();
+  }
+}
+
+}  // namespace
+}  // namespace quorb::solver
