@@ -234,7 +234,11 @@ function summary(oursTimes, oursSolutions, oursJobs2Times, cubejsJson, cubingJso
         `${pad(r.capped, 8)}${pad(r.wrong, 7)}${pad(r.mib.toFixed(1), 10)}`,
     );
   }
-  console.log(`(Node.js alone: ${(nodeKiB / 1024).toFixed(1)} MiB of the peers' peak memory)`);
+  console.log(
+    `(mean turns over the cubes each solver answered; ">20" solutions longer than the bound; ` +
+      `"capped" stopped at the cap, timed as the cap; Node.js alone takes ` +
+      `${(nodeKiB / 1024).toFixed(1)} MiB of the peers' peak memory)`,
+  );
   for (const peer of rows.slice(1)) {
     const ratio = (a, b) => (a / b).toFixed(2);
     console.log(
