@@ -29,6 +29,8 @@ struct Solved {
 void solveShare(std::vector<Solved>& cubes, std::atomic<std::size_t>& next, std::int32_t target) {
   const auto solver = test::solverWithSharedTables();
   solver->targetLength = target;
+  // As the program runs them, several at once each installing and restoring the routine.
+  solver->setInterruptHandling(true);
   for (std::size_t i = next++; i < cubes.size(); i = next++) {
     Solved& solved = cubes[i];
     const test::CubeBuffers buffers = test::buffersOf(solved.cube);

@@ -1,10 +1,15 @@
 // The two-phase search through the solver: what it writes for cubes whose solutions are
 // known, its printed lines, and the solutions it improves on during one search.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quorb-solve/random_cube.h"
@@ -239,6 +244,85 @@ TEST_F(SearchTest, EverySolutionWrittenSolvesTheCubeAndIsShorterThanTheOneBefore
   }
   // Several cubes got more than one solution, so the order was really tested.
   EXPECT_GT(solutionsSeen, static_cast<std::size_t>(cubes));
+}
+
+std::atomic<int> g_interruptsCaught{0};
+extern "C" void catchInterrupt(int) {
+  g_interruptsCaught.fetch_add(1);
+}
+
+// SIGINT during a search stops it and prints where it was, in the continuation key; the
+// search then ends as usual and puts back the interrupt routine it found.
+TEST_F(SearchTest, InterruptStopsTheSearchAndPrintsTheContinuationKey) {
+  struct sigaction ours {};
+  ours.sa_handler = catchInterrupt;
+  sigemptyset(&ours.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGINT, &ours, &before), 0);
+
+  cubetext::RandomCubeGenerator generator(99);
+  const std::string cube = generator.nextText();
+  CapturedStream diagnostics;
+  CapturedStream solutions;
+  const auto solver = test::solverWithSharedTables(diagnostics.file(), solutions.file());
+  solver->setInterruptHandling(true);
+  solver->targetLength = 0;
+  solver->timeLimitMs = 60000;
+  const test::CubeBuffers buffers = test::buffersOf(cube);
+  std::atomic<bool> done{false};
+  std::thread search([&] {
+    solver->solve(buffers.edges, buffers.corners);
+    done.store(true);
+  });
+  // Until the search has its own routine in place the signal reaches ours instead.
+  while (!done.load()) {
+    std::raise(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  search.join();
+
+  struct sigaction after {};
+  sigaction(SIGINT, &before, &after);
+  EXPECT_EQ(after.sa_handler, &catchInterrupt) << "the search did not put our routine back";
+
+  EXPECT_TRUE(solver->lastStatistics().interrupted);
+  const std::string log = diagnostics.text();
+  EXPECT_NE(log.find("\n*** break ***\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Done. ("), std::string::npos) << log;
+
+  // "\nThe continuation key: " then the masks and the seven coordinates, best, depth, top and
+  // the top's moves, then an empty line and the search's own closing line.
+  const std::string out = solutions.text();
+  const std::string heading = "\nThe continuation key: ";
+  const std::size_t at = out.find(heading);
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out.substr(out.size() - 3), "\n\n\n") << out;
+  std::istringstream key(out.substr(at + heading.size()));
+  std::vector<long> numbers;
+  for (long number = 0; key >> number;) numbers.push_back(number);
+  ASSERT_GE(numbers.size(), 12u) << out;
+  const CubeCoordinates c = test::coordinatesOf(cube);
+  const std::vector<long> cubeKey = {0,
+                                     0,
+                                     c.CornerTwist,
+                                     c.EdgeFlip,
+                                     c.MiddleEdgeLocation,
+                                     c.CornerPermutation,
+                                     c.UpSliceEdgePosition,
+                                     c.DownSliceEdgePosition,
+                                     c.MiddleSliceEdgePosition};
+  EXPECT_EQ(std::vector<long>(numbers.begin(), numbers.begin() + 9), cubeKey);
+  EXPECT_EQ(numbers[9], solver->lastStatistics().best);
+  const long depth = numbers[10];
+  const long top = numbers[11];
+  EXPECT_GE(top, 0);
+  EXPECT_LE(top, depth);
+  ASSERT_EQ(static_cast<long>(numbers.size()), 12 + top) << out;
+  for (std::size_t i = 12; i < numbers.size(); ++i) {
+    EXPECT_GE(numbers[i], 0);
+    EXPECT_LT(numbers[i], kMoveCount);
+  }
 }
 
 }  // namespace
