@@ -243,7 +243,15 @@ class Search {
         ++accepted;
       }
     }
-    for (std::uint32_t rest = allowed & ~finishing; rest != 0; rest &= rest - 1) {
+    // The two largest tables' entries of all children are asked for first, so that their
+    // reads overlap instead of waiting one after another.
+    const std::uint32_t candidates = allowed & ~finishing;
+    for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
+      const int m = std::countr_zero(rest);
+      __builtin_prefetch(twistFlip_ + twistNext[m] * kEdgeFlips + flipNext[m]);
+      __builtin_prefetch(twistLocation_ + twistNext[m] * kMiddleEdgeLocations + locationNext[m]);
+    }
+    for (std::uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
       const int m = std::countr_zero(rest);
       ++tested;
       const std::int32_t budget = n.budget - costs_[m];
