@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 
 #include "solver/solution_text.h"
@@ -457,7 +458,13 @@ class Search {
 SearchStatistics runSearch(const SolverTables& tables, const CubeCoordinates& coordinates,
                            const SearchLimits& limits, char (&solutionText)[kSolutionTextSize],
                            const SolverStreams& streams) {
-  auto search = std::make_unique<Search>(tables, coordinates, limits, solutionText, streams);
+  const std::unique_ptr<Search> search(new (std::nothrow)
+                                           Search(tables, coordinates, limits, solutionText, streams));
+  if (!search) {
+    // Nothing searched: the text stays as it was, as when the time runs out first.
+    if (streams.diagnostics != nullptr) std::fputs("Not enough memory for the search.\n", streams.diagnostics);
+    return SearchStatistics{};
+  }
   return search->run();
 }
 
