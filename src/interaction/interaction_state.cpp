@@ -1,0 +1,50 @@
+#include "interaction/interaction_state.h"
+
+#include "shell/shell_state.h"
+#include "view/d3d9/device.h"
+
+namespace quorb {
+
+FaceColorTable g_faceColors = kDefaultFaceColors;
+ViewStateRecord ViewState;
+Matrix4 g_arrowMatrix{};
+bool g_showAxis = false;
+int g_arrowStyle = kDragSideStyle;
+bool g_stepExamples = false;
+int g_paintColor = kNoPaintColor;
+int g_solutionPos = 0;
+std::atomic<bool> g_timerRunning{false};
+bool g_teacherOpen = false;
+platform::HWND g_teacherWindow = nullptr;
+bool g_colorWindowOpen = false;
+platform::HWND g_multiViewWindow = nullptr;
+platform::HDC g_multiViewDC = nullptr;
+
+void ResetInteractionState() {
+  g_faceColors = kDefaultFaceColors;
+  ViewState = ViewStateRecord{};
+  g_pickedSticker = kNoSticker;
+  g_arrowMatrix = Matrix4{};
+  g_showAxis = false;
+  g_arrowStyle = kDragSideStyle;
+  g_stepExamples = false;
+  g_paintColor = kNoPaintColor;
+  g_solutionPos = 0;
+  g_timerRunning.store(false);
+  g_teacherOpen = false;
+  g_teacherWindow = nullptr;
+  g_colorWindowOpen = false;
+  g_multiViewWindow = nullptr;
+  g_multiViewDC = nullptr;
+}
+
+void ResetView() {
+  ViewState.angleX = 0;
+  ViewState.angleY = 0;
+  ViewState.orientation = d3d9::D3DXQUATERNION{};
+  ViewState.pressOrientation = d3d9::D3DXQUATERNION{};
+  ViewState.world = kIdentityMatrix;
+  if (g_device != nullptr) g_device->SetTransform(d3d9::D3DTS_WORLD, &ViewState.world);
+}
+
+}  // namespace quorb

@@ -1,0 +1,114 @@
+// The state that the main window, the secondary windows and the renderer share: the colour
+// table, the view orientation with the main window's mouse state, the arrow placement, the
+// option flags set from the menu, the solution playback position, the timer flag and the
+// open-window markers. Everything lives for the whole run and is used on the user-interface
+// thread, except g_timerRunning (see there). The picked sticker is g_pickedSticker of
+// model/sticker_id.h; the cube model and the turning slice are in model/, the window size, the
+// device objects and the camera in shell/shell_state.h.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "model/cube_model.h"
+#include "model/matrix4.h"
+#include "model/sticker_id.h"
+#include "platform/types.h"
+#include "view/d3d9/d3dx_math.h"
+
+namespace quorb {
+
+// ARGB (alpha in the top byte), indexed by a sticker's colour index. The same values are the
+// device's vertex colours and, byte for byte, the Multi Views palette entries (blue, green,
+// red, reserved).
+using FaceColorTable = std::array<std::uint32_t, kColorCount>;
+
+inline constexpr FaceColorTable kDefaultFaceColors = {
+    0xFF0000FFu,  // 0 Top (U): blue
+    0xFFFFFFFFu,  // 1 Bottom (D): white
+    0xFFFF0000u,  // 2 Front (F): red
+    0xFFFF8000u,  // 3 Back (B): orange
+    0xFF00FF00u,  // 4 Left (L): green
+    0xFFFFFF00u,  // 5 Right (R): yellow
+    0xFFC000C0u,  // 6 Empty (N): purple
+};
+
+extern FaceColorTable g_faceColors;
+
+inline constexpr Matrix4 kIdentityMatrix = {{
+    {1.0f, 0.0f, 0.0f, 0.0f},
+    {0.0f, 1.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, 1.0f, 0.0f},
+    {0.0f, 0.0f, 0.0f, 1.0f},
+}};
+
+// The whole cube's orientation and the main window's mouse state; the initialisers are the
+// start values.
+struct ViewStateRecord {
+  Matrix4 world = kIdentityMatrix;        // the device's world transform
+  d3d9::D3DXQUATERNION orientation;       // Drag turn style: the current orientation
+  d3d9::D3DXQUATERNION pressOrientation;  // Drag turn style: orientation at the last press
+  // 2-Axis turn style: the two angles in whole degrees, 0..359. Drag turn style: the cursor
+  // (client x, y) at the last right-button press. Switching the style clears them.
+  std::int16_t angleX = 0;
+  std::int16_t angleY = 0;
+  // The cursor at the end of the last mouse-move handling: client x, and client y plus 32
+  // (every reader subtracts the 32 again).
+  float mouseX = 0.0f;
+  float mouseY = 0.0f;
+  bool leftDown = false;   // left button held for a slice drag (Drag rotate-side style)
+  bool rightDown = false;  // right button held: the view is being rotated
+  bool twoAxis = false;    // Turn Style: true = "2-Axis", false = "Drag"
+};
+
+// The one view state of the program.
+extern ViewStateRecord ViewState;
+
+// The cursor's y is kept shifted by this much in ViewState.mouseY.
+inline constexpr float kMouseYOffset = 32.0f;
+
+// Placement of the arrow mesh on the hovered sticker in the Arrow style, drawn as
+// g_arrowMatrix * ViewState.world; all zero until the first hover writes it.
+extern Matrix4 g_arrowMatrix;
+
+// Values of g_arrowStyle ("Rotate Side Style").
+inline constexpr int kDragSideStyle = 0;
+inline constexpr int kArrowSideStyle = 1;
+
+extern bool g_showAxis;      // "Display Axis"
+extern int g_arrowStyle;     // kDragSideStyle or kArrowSideStyle
+extern bool g_stepExamples;  // "Step Examples": tutorial solutions are loaded for Step Solve
+extern int g_paintColor;     // colour index chosen for painting stickers, -1 = none
+
+inline constexpr int kNoPaintColor = -1;
+
+// Index in SolutionText of the next move to play; 0 = no playback under way.
+extern int g_solutionPos;
+
+// The stopwatch runs. Also read by the solver's progress report on the table-building thread,
+// hence atomic.
+extern std::atomic<bool> g_timerRunning;
+
+extern bool g_teacherOpen;
+// The Teacher window; holds kTeacherBeingCreated while that window is being created.
+extern platform::HWND g_teacherWindow;
+extern bool g_colorWindowOpen;
+extern platform::HWND g_multiViewWindow;
+// The Multi Views window's device context while that window is open, else null.
+extern platform::HDC g_multiViewDC;
+
+// The marker value of g_teacherWindow while the Teacher window is being created: no window
+// ever has this handle, so the window system never confuses it with a real one.
+inline const platform::HWND kTeacherBeingCreated =
+    reinterpret_cast<platform::HWND>(static_cast<std::uintptr_t>(5));
+
+// Gives every variable above (and g_pickedSticker) its start value and g_faceColors its
+// defaults, as at start-up.
+void ResetInteractionState();
+
+// The start view: both angles 0, both orientations identity, the world matrix identity and set
+// as the device's world transform when the device exists.
+void ResetView();
+
+}  // namespace quorb

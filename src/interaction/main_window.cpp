@@ -1,0 +1,287 @@
+#include "interaction/main_window.h"
+
+#include <array>
+#include <cstdlib>
+#include <random>
+
+#include "interaction/command_ids.h"
+#include "interaction/interaction_state.h"
+#include "interaction/pending_handlers.h"
+#include "model/cube_model.h"
+#include "model/slice_turn.h"
+#include "platform/kernel.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "shell/shell.h"
+#include "shell/shell_state.h"
+#include "view/scene.h"
+
+namespace quorb {
+
+namespace {
+
+using platform::UINT;
+
+void CheckItem(UINT id, bool checked) {
+  platform::CheckMenuItem(
+      g_mainMenu, id,
+      platform::MF_BYCOMMAND | (checked ? platform::MF_CHECKED : platform::MF_UNCHECKED));
+}
+
+// A radio-like group of the menu: choosing an item checks it alone and sets one value.
+struct RadioChoice {
+  UINT id;
+  std::int32_t value;
+};
+
+template <std::size_t N>
+void CheckOnly(const std::array<RadioChoice, N>& group, UINT chosen) {
+  for (const RadioChoice& choice : group) CheckItem(choice.id, false);
+  CheckItem(chosen, true);
+}
+
+template <std::size_t N>
+std::int32_t ValueOf(const std::array<RadioChoice, N>& group, UINT id) {
+  for (const RadioChoice& choice : group) {
+    if (choice.id == id) return choice.value;
+  }
+  return group[0].value;
+}
+
+constexpr std::array<RadioChoice, 3> kTimeLimits = {{
+    {kCommandUnder2Seconds, 2000},
+    {kCommandUnder10Seconds, 10000},
+    {kCommandUnder10Minutes, 600000},
+}};
+
+// 0 asks for the best solution within the time limit.
+constexpr std::array<RadioChoice, 4> kMoveTargets = {{
+    {kCommandUnder20Moves, 20},
+    {kCommandUnder15Moves, 15},
+    {kCommandUnder10Moves, 10},
+    {kCommandBestSolution, 0},
+}};
+
+constexpr std::array<RadioChoice, 2> kSideStyles = {{
+    {kCommandSideStyleDrag, kDragSideStyle},
+    {kCommandSideStyleArrow, kArrowSideStyle},
+}};
+
+constexpr std::array<RadioChoice, 2> kTurnStyles = {{
+    {kCommandTurnStyleTwoAxis, 1},
+    {kCommandTurnStyleDrag, 0},
+}};
+
+void ExitCommand(platform::HWND window, UINT) {
+  // Destroying the window (rather than only sending it WM_DESTROY) makes its handler post the
+  // quit message and leaves no window of the class behind, so shut-down can unregister it.
+  platform::DestroyWindow(window);
+}
+
+void ResetCommand(platform::HWND, UINT) {
+  ResetCube();
+  RenderFrame();
+}
+
+void MixCommand(platform::HWND, UINT) {
+  // Seeded from the tick count, so every Mix is a fresh sequence.
+  std::mt19937 generator(platform::GetTickCount());
+  for (int turn = 0; turn < kMixTurns; ++turn) {
+    ApplySliceTurn(static_cast<int>(generator() % kSliceCount));
+    RenderFrame();
+  }
+}
+
+void TimeLimitCommand(platform::HWND, UINT id) {
+  g_solver.timeLimitMs = ValueOf(kTimeLimits, id);
+  CheckOnly(kTimeLimits, id);
+}
+
+void MoveTargetCommand(platform::HWND, UINT id) {
+  g_solver.targetLength = ValueOf(kMoveTargets, id);
+  CheckOnly(kMoveTargets, id);
+}
+
+void StepExamplesCommand(platform::HWND, UINT) {
+  g_stepExamples = !g_stepExamples;
+  CheckItem(kCommandStepExamples, g_stepExamples);
+}
+
+void ResizeBufferCommand(platform::HWND, UINT) {
+  RecreateDevice();
+}
+
+void DisplayAxisCommand(platform::HWND, UINT) {
+  g_showAxis = !g_showAxis;
+  CheckItem(kCommandDisplayAxis, g_showAxis);
+  RenderFrame();
+}
+
+void SideStyleCommand(platform::HWND, UINT id) {
+  g_arrowStyle = ValueOf(kSideStyles, id);
+  CheckOnly(kSideStyles, id);
+  RenderFrame();
+}
+
+void TurnStyleCommand(platform::HWND, UINT id) {
+  ViewState.twoAxis = ValueOf(kTurnStyles, id) != 0;
+  ResetView();
+  CheckOnly(kTurnStyles, id);
+  RenderFrame();
+}
+
+// Commands whose behaviour comes with later work, in the main window's terms.
+void SolveItem(platform::HWND, UINT) {
+  SolveCommand();
+}
+void StepSolveItem(platform::HWND, UINT) {
+  StepSolveCommand();
+}
+void StartTimerItem(platform::HWND, UINT) {
+  StartTimerCommand();
+}
+void PauseTimerItem(platform::HWND, UINT) {
+  PauseTimerCommand();
+}
+void ClearTimerItem(platform::HWND, UINT) {
+  ClearTimerCommand();
+}
+void OpenCubeItem(platform::HWND, UINT) {
+  OpenCubeCommand();
+}
+void SaveCubeAsItem(platform::HWND, UINT) {
+  SaveCubeAsCommand();
+}
+void LearnToSolveItem(platform::HWND, UINT) {
+  LearnToSolveCommand();
+}
+void ColorsItem(platform::HWND, UINT) {
+  ColorsCommand();
+}
+void MultiAnglesItem(platform::HWND, UINT) {
+  MultiAnglesCommand();
+}
+void AboutItem(platform::HWND window, UINT) {
+  AboutCommand(window);
+}
+
+using CommandHandler = void (*)(platform::HWND window, UINT id);
+
+struct CommandEntry {
+  UINT id;
+  CommandHandler handler;
+};
+
+// Every command of the main menu. Ids not listed (the "----------OR----------" label among
+// them) do nothing.
+constexpr auto kCommands = std::to_array<CommandEntry>({
+    {kCommandOpenCube, OpenCubeItem},
+    {kCommandSaveCubeAs, SaveCubeAsItem},
+    {kCommandExit, ExitCommand},
+    {kCommandReset, ResetCommand},
+    {kCommandMix, MixCommand},
+    {kCommandSolve, SolveItem},
+    {kCommandStepSolve, StepSolveItem},
+    {kCommandUnder2Seconds, TimeLimitCommand},
+    {kCommandUnder10Seconds, TimeLimitCommand},
+    {kCommandUnder10Minutes, TimeLimitCommand},
+    {kCommandUnder20Moves, MoveTargetCommand},
+    {kCommandUnder15Moves, MoveTargetCommand},
+    {kCommandUnder10Moves, MoveTargetCommand},
+    {kCommandBestSolution, MoveTargetCommand},
+    {kCommandLearnToSolve, LearnToSolveItem},
+    {kCommandStepExamples, StepExamplesCommand},
+    {kCommandColors, ColorsItem},
+    {kCommandMultiAngles, MultiAnglesItem},
+    {kCommandResizeBuffer, ResizeBufferCommand},
+    {kCommandDisplayAxis, DisplayAxisCommand},
+    {kCommandSideStyleDrag, SideStyleCommand},
+    {kCommandSideStyleArrow, SideStyleCommand},
+    {kCommandTurnStyleTwoAxis, TurnStyleCommand},
+    {kCommandTurnStyleDrag, TurnStyleCommand},
+    {kCommandStartTimer, StartTimerItem},
+    {kCommandPauseTimer, PauseTimerItem},
+    {kCommandClearTimer, ClearTimerItem},
+    {kCommandAbout, AboutItem},
+});
+
+void RunCommand(platform::HWND window, UINT id) {
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.id == id) {
+      entry.handler(window, id);
+      return;
+    }
+  }
+}
+
+// WM_SIZING: keeps the outer frame square. g_frameWidth and g_frameHeight hold the outer size
+// here (client + 8 and + 46 are exactly the frame and menu), so the side that moved more is
+// the one compared with them; the cursor is shifted by what the other side had to follow.
+void KeepWindowSquare(platform::WPARAM edge, platform::RECT* rect) {
+  const int width = rect->right - rect->left;
+  const int height = rect->bottom - rect->top;
+  if (width == height) return;
+  const int widthChange = std::abs(g_frameWidth - width);
+  const int heightChange = std::abs(g_frameHeight - height);
+  int side = 0;
+  int dx = 0;
+  int dy = 0;
+  if (widthChange > heightChange) {
+    side = width;
+    dy = (width - g_frameWidth) - (height - g_frameHeight);
+    if (edge == platform::WMSZ_TOPLEFT || edge == platform::WMSZ_TOPRIGHT) dy = -dy;
+  } else {
+    side = height;
+    dx = (height - g_frameHeight) - (width - g_frameWidth);
+  }
+  g_frameWidth = side;
+  g_frameHeight = side;
+  rect->right = rect->left + side;
+  rect->bottom = rect->top + side;
+  platform::POINT cursor;
+  platform::GetCursorPos(&cursor);
+  platform::SetCursorPos(cursor.x + dx, cursor.y + dy);
+}
+
+}  // namespace
+
+platform::LRESULT MainWindowProc(platform::HWND window, UINT message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) {
+  switch (message) {
+    case platform::WM_COMMAND:
+      RunCommand(window, platform::LOWORD(wParam));
+      break;
+    case platform::WM_CHAR:
+      HandleCharacter(wParam);
+      break;
+    case platform::WM_TIMER:
+      TimerTick();
+      break;
+    case platform::WM_MOUSEMOVE:
+    case platform::WM_LBUTTONDOWN:
+    case platform::WM_LBUTTONUP:
+    case platform::WM_RBUTTONDOWN:
+    case platform::WM_RBUTTONUP:
+      if (HandleMouseMessage(window, message, wParam, lParam)) return 0;
+      break;
+    case platform::WM_SIZE:
+      g_frameWidth = platform::LOWORD(lParam) + kFrameWidthExtra;
+      g_frameHeight = platform::HIWORD(lParam) + kFrameHeightExtra;
+      break;
+    case platform::WM_SIZING:
+      KeepWindowSquare(wParam, reinterpret_cast<platform::RECT*>(lParam));
+      break;
+    case platform::WM_PAINT:
+      // Only the last frame is shown again; the scene is drawn when something changes.
+      if (g_device != nullptr) PresentAndDrawMultiViews();
+      break;
+    case platform::WM_DESTROY:
+      platform::PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace quorb

@@ -1,0 +1,47 @@
+#include "interaction/pending_handlers.h"
+
+#include "platform/window.h"
+
+namespace quorb {
+
+void StartTableBuilderThread(platform::HWND mainWindow) {
+  (void)mainWindow;
+}
+
+void SolveCommand() {}
+void StepSolveCommand() {}
+
+void StartTimerCommand() {}
+void PauseTimerCommand() {}
+void ClearTimerCommand() {}
+void TimerTick() {}
+
+void HandleCharacter(platform::WPARAM character) {
+  (void)character;
+}
+
+bool HandleMouseMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                        platform::LPARAM lParam) {
+  (void)window;
+  (void)message;
+  (void)wParam;
+  (void)lParam;
+  return false;
+}
+
+void OpenCubeCommand() {}
+void SaveCubeAsCommand() {}
+
+void LearnToSolveCommand() {}
+void ColorsCommand() {}
+void MultiAnglesCommand() {}
+void AboutCommand(platform::HWND mainWindow) {
+  (void)mainWindow;
+}
+
+platform::LRESULT SecondaryWindowProc(platform::HWND window, platform::UINT message,
+                                      platform::WPARAM wParam, platform::LPARAM lParam) {
+  return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace quorb

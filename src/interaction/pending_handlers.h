@@ -1,0 +1,47 @@
+// The main window's handlers whose behaviour comes with later work: the solve bridge and the
+// solver's table builder, the stopwatch, keys and mouse, cube files and the secondary windows.
+// The main window procedure and the shell already route every message and command here, in
+// the place and order where it belongs; each handler does nothing yet.
+#pragma once
+
+#include "platform/types.h"
+
+namespace quorb {
+
+// Start-up: starts the solver's table-building worker. Nothing is built yet, so Solve and
+// Step Solve stay grayed.
+void StartTableBuilderThread(platform::HWND mainWindow);
+
+// Solve (40007) and Step Solve (40020).
+void SolveCommand();
+void StepSolveCommand();
+
+// The stopwatch: Start, Pause and Clear Timer (40023..40025) and WM_TIMER.
+void StartTimerCommand();
+void PauseTimerCommand();
+void ClearTimerCommand();
+void TimerTick();
+
+// WM_CHAR: the digit keys and 's'.
+void HandleCharacter(platform::WPARAM character);
+
+// WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP. True when the
+// handling ended early and the message must not reach the default window procedure.
+bool HandleMouseMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                        platform::LPARAM lParam);
+
+// Open Cube (40018) and Save Cube As (40019).
+void OpenCubeCommand();
+void SaveCubeAsCommand();
+
+// Learn to Solve (40009), Colors (40008), Multi Angles (40010) and About (40021).
+void LearnToSolveCommand();
+void ColorsCommand();
+void MultiAnglesCommand();
+void AboutCommand(platform::HWND mainWindow);
+
+// The procedure of the secondary windows' class QuorbSubWin.
+platform::LRESULT SecondaryWindowProc(platform::HWND window, platform::UINT message,
+                                      platform::WPARAM wParam, platform::LPARAM lParam);
+
+}  // namespace quorb
