@@ -9,6 +9,21 @@
 #include "quorb-solve/cube_text.h"
 #include "support/cube_turns.h"
 
+namespace quorb::solver {
+
+void PrintTo(SolveOutcome outcome, std::ostream* os) {
+  constexpr const char* kNames[] = {"notRun",      "solved",         "noSolution",
+                                    "invalidCube", "impossibleCube", "notReady"};
+  *os << kNames[static_cast<int>(outcome)];
+}
+
+void PrintTo(BuildResult result, std::ostream* os) {
+  constexpr const char* kNames[] = {"ready", "outOfMemory", "stopped", "unsupported"};
+  *os << kNames[static_cast<int>(result)];
+}
+
+}  // namespace quorb::solver
+
 namespace quorb::solver::test {
 namespace {
 

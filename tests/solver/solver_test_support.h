@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,14 @@
 #include "solver/solver_tables.h"
 #include "solver/solver_types.h"
 #include "solver/two_phase_solver.h"
+
+namespace quorb::solver {
+
+// Readable names in failure messages.
+void PrintTo(SolveOutcome outcome, std::ostream* os);
+void PrintTo(BuildResult result, std::ostream* os);
+
+}  // namespace quorb::solver
 
 namespace quorb::solver::test {
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,7 +69,8 @@ const RejectedCase kRejectedCases[] = {
      SolveOutcome::invalidCube,
      kInvalidBox.c_str(),
      {"Bad corner format. (Mail me the input please.)\n"}},
-    // Unknown cubies pass the checks but the tables are made for complete cubes only.
+    // Unknown cubies that pass the checks are refused too: the tables are made for complete
+    // cubes only.
     {"TwoUnknownEdges",
      CubeBuffers().edge(3, "?").edge(8, "?"),
      SolveOutcome::invalidCube,
@@ -86,33 +88,59 @@ const RejectedCase kRejectedCases[] = {
      {}},
 };
 
-// Each rejected cube is solved right after a cube that has a solution, so the emptied text
-// shows; the box comes once, and the search never runs.
+// Solves a cube that has a solution, then the rejected cube, so that the emptied text shows;
+// the box must come once, and the search must never run.
+void expectRejected(const RejectedCase& c) {
+  std::vector<ReportedError> errors;
+  CapturedStream diagnostics;
+  CapturedStream solutions;
+  const auto solver = test::solverWithSharedTables(nullptr, nullptr, &errors);
+  const CubeBuffers oneTurn = test::buffersOf(test::turnedCube("U"));
+  solver->solve(oneTurn.edges, oneTurn.corners);
+  ASSERT_STREQ(solver->SolutionText, "U' ");
+  ASSERT_TRUE(errors.empty());
+
+  solver->setStreams({diagnostics.file(), solutions.file()});
+  solver->solve(c.buffers.edges, c.buffers.corners);
+  EXPECT_EQ(solver->lastOutcome(), c.outcome);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text, c.box);
+  EXPECT_EQ(errors[0].caption, "Error");
+  EXPECT_STREQ(solver->SolutionText, "");
+  EXPECT_EQ(solutions.text(), "") << "the search ran";
+  const std::vector<std::string> lines = test::splitLines(diagnostics.text());
+  ASSERT_GE(lines.size(), c.diagnostics.size()) << diagnostics.text();
+  for (std::size_t i = 0; i < c.diagnostics.size(); ++i) {
+    EXPECT_EQ(lines[i] + "\n", c.diagnostics[i]) << "diagnostic line " << i;
+  }
+}
+
 TEST_F(TwoPhaseSolverTest, RejectedCubeShowsItsBoxOnceEmptiesTheSolutionAndNeverSearches) {
   for (const RejectedCase& c : kRejectedCases) {
     SCOPED_TRACE(c.name);
-    std::vector<ReportedError> errors;
-    CapturedStream diagnostics;
-    CapturedStream solutions;
-    const auto solver = test::solverWithSharedTables(nullptr, nullptr, &errors);
-    const CubeBuffers oneTurn = test::buffersOf(test::turnedCube("U"));
-    solver->solve(oneTurn.edges, oneTurn.corners);
-    ASSERT_STREQ(solver->SolutionText, "U' ");
-    ASSERT_TRUE(errors.empty());
+    expectRejected(c);
+  }
+}
 
-    solver->setStreams({diagnostics.file(), solutions.file()});
-    solver->solve(c.buffers.edges, c.buffers.corners);
-    EXPECT_EQ(solver->lastOutcome(), c.outcome);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].text, c.box);
-    EXPECT_EQ(errors[0].caption, "Error");
-    EXPECT_STREQ(solver->SolutionText, "");
-    EXPECT_EQ(solutions.text(), "") << "the search ran";
-    const std::vector<std::string> lines = test::splitLines(diagnostics.text());
-    ASSERT_GE(lines.size(), c.diagnostics.size()) << diagnostics.text();
-    for (std::size_t i = 0; i < c.diagnostics.size(); ++i) {
-      EXPECT_EQ(lines[i] + "\n", c.diagnostics[i]) << "diagnostic line " << i;
-    }
+// The checks come right after the parse, so a cube that fails them gets the second box even
+// when it also names unknown cubies.
+const RejectedCase kUnknownCubiesFailingTheChecks[] = {
+    {"OneUnknownEdgeFailsTheChecks",
+     CubeBuffers().edge(5, "?"),
+     SolveOutcome::impossibleCube,
+     kImpossibleBox.c_str(),
+     {"Specify position of last edge cubie!\n"}},
+    {"FlipBesideTwoUnknownCorners",
+     CubeBuffers().edge(0, "FU").corner(0, "?").corner(1, "?"),
+     SolveOutcome::impossibleCube,
+     kImpossibleBox.c_str(),
+     {"Flip any edge cubie!\n"}},
+};
+
+TEST_F(TwoPhaseSolverTest, CubeWithUnknownCubiesFailingTheChecksGetsTheSecondBox) {
+  for (const RejectedCase& c : kUnknownCubiesFailingTheChecks) {
+    SCOPED_TRACE(c.name);
+    expectRejected(c);
   }
 }
 
@@ -211,12 +239,25 @@ void recordBuilderProgress(std::int32_t percent) {
 }
 
 // release() from another thread while initialize builds: it stops the builder and waits for
-// it, so the thread ends and nothing is left behind.
-TEST(TwoPhaseSolverLifeTest, ReleaseWhileInitializeRunsStopsTheBuilder) {
-  for (const bool waitForProgress : {false, true}) {
-    SCOPED_TRACE(waitForProgress ? "released after progress 6" : "released at once");
+// it, so nothing is built or logged after it returns and nothing is left behind.
+TEST(TwoPhaseSolverLifeTest, ReleaseWhileInitializeRunsStopsTheBuilderAndWaitsForIt) {
+  struct Variant {
+    const char* name;
+    bool waitForProgress;
+    bool withPump;
+  };
+  const Variant variants[] = {{"released at once", false, false},
+                              {"released after progress 6", true, false},
+                              {"released after progress 6 with a wait pump", true, true}};
+  for (const Variant& variant : variants) {
+    SCOPED_TRACE(variant.name);
+    const bool waitForProgress = variant.waitForProgress;
     TwoPhaseSolver solver;
-    solver.setStreams({nullptr, nullptr});
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    solver.setStreams({log, nullptr});
+    std::atomic<int> pumps{0};
+    if (variant.withPump) solver.setWaitPump([&pumps] { pumps.fetch_add(1); });
     g_builderProgress.store(0);
     std::atomic<bool> finished{false};
     std::int32_t result = -1;
@@ -228,15 +269,24 @@ TEST(TwoPhaseSolverLifeTest, ReleaseWhileInitializeRunsStopsTheBuilder) {
       while (g_builderProgress.load() < 6 && !finished.load()) std::this_thread::yield();
     }
     solver.release();
+    const long loggedAtRelease = std::ftell(log);
+    const std::int32_t progressAtRelease = g_builderProgress.load();
     builder.join();
+    EXPECT_EQ(std::ftell(log), loggedAtRelease) << "the builder went on after release returned";
+    EXPECT_EQ(g_builderProgress.load(), progressAtRelease);
     const BuildResult built = solver.lastBuildResult();
     EXPECT_TRUE(built == BuildResult::stopped || built == BuildResult::ready);
     EXPECT_EQ(result, built == BuildResult::ready ? 0 : 1);
     EXPECT_FALSE(solver.isReady());
     if (built == BuildResult::stopped) {
       EXPECT_LT(g_builderProgress.load(), 100);
+      // The builder was still running when release began waiting, so the pump ran.
+      if (variant.withPump) {
+        EXPECT_GE(pumps.load(), 1);
+      }
     }
     solver.release();
+    std::fclose(log);
   }
 }
 
