@@ -56,7 +56,7 @@ TEST_F(SearchTest, SolvedCubeGetsTheEmptySolution) {
   // The writer's line holds only the separator and the counts, then the search's empty line.
   EXPECT_EQ(run.solutions, ". (0q, 0f, 0s)\n\n");
   // Depth 0 is a phase-1 end whose phase-2 search at depth 0 is the solution; depth 1 is never
-  // started because it is not below the best of 0.
+  // started, being above the best of 0.
   EXPECT_EQ(run.diagnostics,
             "computing depth 0...\n"
             "Done. (1 entries to phase 2 (1 tries))\n"
