@@ -1,52 +1,14 @@
 #include "shell/dat_file.h"
 
-#include <cstring>
 #include <vector>
 
 #include "platform/resources.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
-#include "template_bitmap/template_layout.h"
 
 namespace quorb {
 
 namespace {
-
-namespace layout = assets;
-
-std::uint32_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8);
-}
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return ReadU16(p) | (ReadU16(p + 2) << 16);
-}
-
-std::int32_t ReadS32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(ReadU32(p));
-}
-
-// Offsets inside the 40-byte info header.
-constexpr std::size_t kInfoSize = 0;
-constexpr std::size_t kInfoWidth = 4;
-constexpr std::size_t kInfoHeight = 8;
-constexpr std::size_t kInfoPlanes = 12;
-constexpr std::size_t kInfoBitCount = 14;
-constexpr std::size_t kInfoCompression = 16;
-constexpr std::size_t kInfoImageSize = 20;
-constexpr std::size_t kInfoXPelsPerMeter = 24;
-constexpr std::size_t kInfoYPelsPerMeter = 28;
-constexpr std::size_t kInfoColorsUsed = 32;
-constexpr std::size_t kInfoColorsImportant = 36;
-
-constexpr std::size_t kPaletteEntryBytes = 4;
-constexpr std::size_t kXFileHeaderBytes = 16;  // "xof 0303bzip0032"
-
-DatFileLayout Failed(DatFileError error) {
-  DatFileLayout result;
-  result.error = error;
-  return result;
-}
 
 // The writable copy of the picture that the Multi Views drawing recolours.
 TemplatePictureInfo g_templateCopy;
@@ -54,126 +16,22 @@ std::vector<std::uint8_t> g_templatePixelCopy;
 
 }  // namespace
 
-const char* DatFileErrorText(DatFileError error) {
-  switch (error) {
-    case DatFileError::none:
-      return "no error";
-    case DatFileError::missing:
-      return "the resource is missing";
-    case DatFileError::truncatedFileHeader:
-      return "the bitmap file header is truncated";
-    case DatFileError::notBitmap:
-      return "the data does not start with a bitmap";
-    case DatFileError::truncatedInfoHeader:
-      return "the bitmap info header is truncated";
-    case DatFileError::unsupportedInfoHeader:
-      return "the bitmap info header is not 40 bytes long";
-    case DatFileError::notTemplatePicture:
-      return "the bitmap is not a 148 x 118 picture of 8 bits per pixel";
-    case DatFileError::badPaletteSize:
-      return "the bitmap palette has more than 256 colours";
-    case DatFileError::truncatedPalette:
-      return "the bitmap palette is truncated";
-    case DatFileError::badImageSize:
-      return "the bitmap image size is too small for its rows";
-    case DatFileError::truncatedPixels:
-      return "the bitmap pixels are truncated";
-    case DatFileError::missingMesh:
-      return "the arrow mesh is missing after the bitmap";
-  }
-  return "unknown error";
-}
-
-DatFileLayout LocateDatFile(const std::uint8_t* data, std::size_t size) {
-  if (data == nullptr) return Failed(DatFileError::missing);
-  if (size < layout::kBitmapFileHeaderSize) return Failed(DatFileError::truncatedFileHeader);
-  if (data[0] != 'B' || data[1] != 'M') return Failed(DatFileError::notBitmap);
-
-  DatFileLayout result;
-  result.infoHeaderOffset = layout::kBitmapFileHeaderSize;
-  if (size - result.infoHeaderOffset < layout::kBitmapInfoHeaderSize) {
-    return Failed(DatFileError::truncatedInfoHeader);
-  }
-  const std::uint8_t* info = data + result.infoHeaderOffset;
-  if (ReadU32(info + kInfoSize) != layout::kBitmapInfoHeaderSize) {
-    return Failed(DatFileError::unsupportedInfoHeader);
-  }
-  if (ReadS32(info + kInfoWidth) != layout::kTemplateWidth ||
-      ReadS32(info + kInfoHeight) != layout::kTemplateHeight || ReadU16(info + kInfoPlanes) != 1 ||
-      ReadU16(info + kInfoBitCount) != layout::kTemplateBitsPerPixel ||
-      ReadU32(info + kInfoCompression) != 0) {
-    return Failed(DatFileError::notTemplatePicture);
-  }
-
-  // The palette follows the info header with as many entries as the colours-used count.
-  std::size_t entries = ReadU32(info + kInfoColorsUsed);
-  if (entries == 0) entries = layout::kTemplatePaletteEntries;
-  if (entries > static_cast<std::size_t>(layout::kTemplatePaletteEntries)) {
-    return Failed(DatFileError::badPaletteSize);
-  }
-  result.paletteOffset = result.infoHeaderOffset + layout::kBitmapInfoHeaderSize;
-  result.paletteEntries = entries;
-  if (size - result.paletteOffset < entries * kPaletteEntryBytes) {
-    return Failed(DatFileError::truncatedPalette);
-  }
-
-  // The pixels follow the palette; the mesh follows as many pixel bytes as the image size.
-  result.pixelOffset = result.paletteOffset + entries * kPaletteEntryBytes;
-  result.pixelBytes = ReadU32(info + kInfoImageSize);
-  if (result.pixelBytes < static_cast<std::size_t>(layout::kTemplateImageSize)) {
-    return Failed(DatFileError::badImageSize);
-  }
-  if (size - result.pixelOffset < result.pixelBytes) return Failed(DatFileError::truncatedPixels);
-
-  result.meshOffset = result.pixelOffset + result.pixelBytes;
-  result.meshBytes = size - result.meshOffset;
-  if (result.meshBytes < kXFileHeaderBytes ||
-      std::memcmp(data + result.meshOffset, "xof ", 4) != 0) {
-    return Failed(DatFileError::missingMesh);
-  }
-  return result;
-}
-
 DatFileError LoadDatFile() {
   g_templateHeader = nullptr;
   g_templatePixels = nullptr;
   g_arrowMeshData = nullptr;
   g_arrowMeshSize = 0;
 
-  platform::HRSRC resource = platform::FindResource(
+  const platform::HRSRC resource = platform::FindResource(
       g_instance, platform::MAKEINTRESOURCE(kDatFileResource), kDatFileResourceType);
   if (resource == nullptr) return DatFileError::missing;
-  platform::HGLOBAL loaded = platform::LoadResource(g_instance, resource);
+  const platform::HGLOBAL loaded = platform::LoadResource(g_instance, resource);
   const auto* data = static_cast<const std::uint8_t*>(platform::LockResource(loaded));
   const std::size_t size = platform::SizeofResource(g_instance, resource);
   const DatFileLayout found = LocateDatFile(data, size);
   if (found.error != DatFileError::none) return found.error;
 
-  const std::uint8_t* info = data + found.infoHeaderOffset;
-  platform::BITMAPINFOHEADER& header = g_templateCopy.bmiHeader;
-  header.biSize = ReadU32(info + kInfoSize);
-  header.biWidth = ReadS32(info + kInfoWidth);
-  header.biHeight = ReadS32(info + kInfoHeight);
-  header.biPlanes = static_cast<platform::WORD>(ReadU16(info + kInfoPlanes));
-  header.biBitCount = static_cast<platform::WORD>(ReadU16(info + kInfoBitCount));
-  header.biCompression = ReadU32(info + kInfoCompression);
-  header.biSizeImage = ReadU32(info + kInfoImageSize);
-  header.biXPelsPerMeter = ReadS32(info + kInfoXPelsPerMeter);
-  header.biYPelsPerMeter = ReadS32(info + kInfoYPelsPerMeter);
-  // The copy always carries all 256 entries (those the file leaves out are black), so the
-  // Multi Views drawing can rewrite entries 1 to 27 whatever count the file declares.
-  header.biClrUsed = layout::kTemplatePaletteEntries;
-  header.biClrImportant = ReadU32(info + kInfoColorsImportant);
-  for (std::size_t i = 0; i < std::size(g_templateCopy.bmiColors); ++i) {
-    platform::RGBQUAD& color = g_templateCopy.bmiColors[i];
-    color = platform::RGBQUAD{};
-    if (i >= found.paletteEntries) continue;
-    const std::uint8_t* entry = data + found.paletteOffset + i * kPaletteEntryBytes;
-    color.rgbBlue = entry[0];
-    color.rgbGreen = entry[1];
-    color.rgbRed = entry[2];
-    color.rgbReserved = entry[3];
-  }
+  g_templateCopy = ReadTemplatePictureInfo(data, found);
   const std::uint8_t* pixels = data + found.pixelOffset;
   g_templatePixelCopy.assign(pixels, pixels + found.pixelBytes);
 

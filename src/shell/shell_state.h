@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "model/matrix4.h"
-#include "platform/gdi.h"
 #include "platform/types.h"
+#include "shell/dat_file_layout.h"
 #include "solver/two_phase_solver.h"
 #include "view/d3d9/d3d9_types.h"
 
@@ -58,10 +58,6 @@ extern std::array<float, kDegreeTableSize> g_degreeToRadian;
 // The Multi Views template picture as read from the DatFile resource, in writable memory: the
 // info header followed by the whole palette (the Multi Views drawing rewrites entries 1 to 27),
 // and the pixel rows.
-struct TemplatePictureInfo {
-  platform::BITMAPINFOHEADER bmiHeader;
-  platform::RGBQUAD bmiColors[256];
-};
 extern TemplatePictureInfo* g_templateHeader;
 extern std::uint8_t* g_templatePixels;
 // The arrow mesh's X-file data inside the DatFile resource.
