@@ -95,18 +95,19 @@ void TwoPhaseSolver::solve(const char* edgeText, const char* cornerText) {
     reportError(kInvalidCubeText);
     return;
   }
-  // The tables are built for complete cubes; unknown pieces would be numbered differently.
+  if (checkCubies(parsedCube, rejection_) != 0) {
+    forward();
+    outcome_ = SolveOutcome::impossibleCube;
+    reportError(kImpossibleCubeText);
+    return;
+  }
+  // The tables are built for complete cubes: a cube with unknown pieces would be numbered
+  // differently, so it passes the checks but is not searched.
   if (!isCompletelyKnown(parsedCube)) {
     rejection_.emplace_back("Unknown cubies or orientations cannot be solved.\n");
     forward();
     outcome_ = SolveOutcome::invalidCube;
     reportError(kInvalidCubeText);
-    return;
-  }
-  if (checkCubies(parsedCube, rejection_) != 0) {
-    forward();
-    outcome_ = SolveOutcome::impossibleCube;
-    reportError(kImpossibleCubeText);
     return;
   }
   computeCoordinates(parsedCube, coordinates);
