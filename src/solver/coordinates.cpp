@@ -70,26 +70,30 @@ std::int32_t orientationCount(std::int32_t n, std::int32_t known, std::int32_t b
 
 // Goals of twist and flip: placed pieces at orientation 1 where known; the unplaced pieces
 // with known orientation may sit on any of the unplaced pieces' home slots.
-std::int32_t orientationGoalCount(std::int32_t n, std::uint32_t mask) {
-  std::int32_t unplaced = 0;
-  std::int32_t unplacedKnown = 0;
+// The unplaced pieces of a mask (bits n..2n-1), and how many of them have a known orientation.
+struct UnplacedPieces {
+  std::int32_t count = 0;
+  std::int32_t orientationKnown = 0;
+};
+
+UnplacedPieces unplacedPieces(std::int32_t n, std::uint32_t mask) {
+  UnplacedPieces pieces;
   for (std::int32_t c = 0; c < n; ++c) {
     if (((mask >> (n + c)) & 1u) == 0) continue;
-    ++unplaced;
-    if (((mask >> c) & 1u) == 0) ++unplacedKnown;
+    ++pieces.count;
+    if (((mask >> c) & 1u) == 0) ++pieces.orientationKnown;
   }
-  return binomial(unplaced, unplacedKnown);
+  return pieces;
+}
+
+std::int32_t orientationGoalCount(std::int32_t n, std::uint32_t mask) {
+  const UnplacedPieces unplaced = unplacedPieces(n, mask);
+  return binomial(unplaced.count, unplaced.orientationKnown);
 }
 
 void orientationGoalValues(std::int32_t n, std::uint32_t mask, std::int32_t i, Arrangement& a) {
-  std::int32_t unplaced = 0;
-  std::int32_t unplacedKnown = 0;
-  for (std::int32_t c = 0; c < n; ++c) {
-    if (((mask >> (n + c)) & 1u) == 0) continue;
-    ++unplaced;
-    if (((mask >> c) & 1u) == 0) ++unplacedKnown;
-  }
-  Arrangement choice(unplaced, unplacedKnown);
+  const UnplacedPieces unplaced = unplacedPieces(n, mask);
+  Arrangement choice(unplaced.count, unplaced.orientationKnown);
   choice.combinationUnrank(i);
   std::int32_t next = 0;
   for (std::int32_t c = 0; c < n; ++c) {
