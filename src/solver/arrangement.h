@@ -7,9 +7,9 @@
 
 namespace quorb::solver {
 
-std::int32_t factorial(std::int32_t n);                  // 1 for n <= 1
-std::int32_t binomial(std::int32_t a, std::int32_t k);   // 1 for k <= 0, 0 for 0 <= a < k
-std::int32_t falling(std::int32_t a, std::int32_t k);    // a (a-1) ... (a-k+1); 1 for k <= 0
+std::int32_t factorial(std::int32_t n);                 // 1 for n <= 1
+std::int32_t binomial(std::int32_t a, std::int32_t k);  // 1 for k <= 0, 0 for 0 <= a < k
+std::int32_t falling(std::int32_t a, std::int32_t k);   // a (a-1) ... (a-k+1); 1 for k <= 0
 // Number of zero bits among bits first..last of a mask: the pieces of a kind that are known.
 std::int32_t knownCount(std::uint32_t mask, int first, int last);
 

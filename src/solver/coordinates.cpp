@@ -5,8 +5,8 @@
 namespace quorb::solver {
 namespace {
 
-constexpr std::uint32_t kCornerOrientBits = 0xFFu;   // bits 0..7 of cornerMask
-constexpr std::uint32_t kEdgeOrientBits = 0xFFFu;    // bits 0..11 of edgeMask
+constexpr std::uint32_t kCornerOrientBits = 0xFFu;  // bits 0..7 of cornerMask
+constexpr std::uint32_t kEdgeOrientBits = 0xFFFu;   // bits 0..11 of edgeMask
 constexpr int kEdgesPerLayer = 4;
 constexpr int kMiddleSlotStart = 8;  // FR FL BR BL are positions 8..11
 
@@ -103,7 +103,9 @@ void orientationGoalValues(std::int32_t n, std::uint32_t mask, std::int32_t i, A
   }
 }
 
-int layerFirstBit(SliceLayer layer) { return kEdgesPerLayer * static_cast<int>(layer); }
+int layerFirstBit(SliceLayer layer) {
+  return kEdgesPerLayer * static_cast<int>(layer);
+}
 
 std::int32_t layerKnownCount(SliceLayer layer, std::uint32_t edgeUnplacedBits) {
   const int first = layerFirstBit(layer);
@@ -152,10 +154,18 @@ Arrangement sliceEdgeArrangement(SliceLayer layer, std::uint32_t edgeUnplacedBit
   return a;
 }
 
-std::int32_t cornerTwistGet(const Arrangement& a) { return orientationGet(a, 3, kCornerOrientBits); }
-void cornerTwistSet(Arrangement& a, std::int32_t x) { orientationSet(a, x, 3, kCornerOrientBits); }
-std::int32_t edgeFlipGet(const Arrangement& a) { return orientationGet(a, 2, kEdgeOrientBits); }
-void edgeFlipSet(Arrangement& a, std::int32_t x) { orientationSet(a, x, 2, kEdgeOrientBits); }
+std::int32_t cornerTwistGet(const Arrangement& a) {
+  return orientationGet(a, 3, kCornerOrientBits);
+}
+void cornerTwistSet(Arrangement& a, std::int32_t x) {
+  orientationSet(a, x, 3, kCornerOrientBits);
+}
+std::int32_t edgeFlipGet(const Arrangement& a) {
+  return orientationGet(a, 2, kEdgeOrientBits);
+}
+void edgeFlipSet(Arrangement& a, std::int32_t x) {
+  orientationSet(a, x, 2, kEdgeOrientBits);
+}
 
 std::int32_t cornerTwistCount(std::uint32_t cornerMask) {
   return orientationCount(kCornerCount, knownCount(cornerMask, 0, kCornerCount - 1), 3,
@@ -208,7 +218,8 @@ std::int32_t middleEdgeLocationGoal(std::uint32_t edgeUnplacedBits, std::int32_t
   Arrangement middle(kEdgesPerLayer, placed);
   middle.combinationUnrank(i);
   Arrangement a = middleEdgeLocationArrangement(edgeUnplacedBits);
-  for (std::int32_t s = 0; s < kEdgesPerLayer; ++s) a.values[kMiddleSlotStart + s] = middle.values[s];
+  for (std::int32_t s = 0; s < kEdgesPerLayer; ++s)
+    a.values[kMiddleSlotStart + s] = middle.values[s];
   return a.combinationRank();
 }
 
@@ -223,7 +234,8 @@ std::int32_t cornerPermutationGoal(std::uint32_t cornerUnplacedBits) {
 
 std::int32_t sliceEdgeGoal(SliceLayer layer, std::uint32_t edgeUnplacedBits) {
   Arrangement a = sliceEdgeArrangement(layer, edgeUnplacedBits);
-  for (std::int32_t p = 0; p < kEdgeCount; ++p) a.values[p] = layerLabel(layer, edgeUnplacedBits, p + 1);
+  for (std::int32_t p = 0; p < kEdgeCount; ++p)
+    a.values[p] = layerLabel(layer, edgeUnplacedBits, p + 1);
   return a.arrangementRank();
 }
 
@@ -309,7 +321,8 @@ void computeCoordinates(const ParsedCube& cube, CubeCoordinates& c) {
 
   const auto slicePosition = [&](SliceLayer layer) {
     Arrangement a = sliceEdgeArrangement(layer, edgeUnplaced);
-    for (int p = 0; p < kEdgeCount; ++p) a.values[p] = layerLabel(layer, edgeUnplaced, cube.edgeCubie[p]);
+    for (int p = 0; p < kEdgeCount; ++p)
+      a.values[p] = layerLabel(layer, edgeUnplaced, cube.edgeCubie[p]);
     return static_cast<std::uint16_t>(a.arrangementRank());
   };
   c.MiddleSliceEdgePosition = slicePosition(kMiddleLayer);

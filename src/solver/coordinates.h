@@ -24,12 +24,12 @@
 
 namespace quorb::solver {
 
-inline constexpr std::int32_t kCornerTwists = 2187;           // 3^7
-inline constexpr std::int32_t kEdgeFlips = 2048;              // 2^11
-inline constexpr std::int32_t kMiddleEdgeLocations = 495;     // binomial(12, 4)
-inline constexpr std::int32_t kCornerPermutations = 40320;    // 8!
-inline constexpr std::int32_t kSliceEdgePositions = 11880;    // 12 * 11 * 10 * 9
-inline constexpr std::int32_t kEdgeLayerPositions = 1680;     // 8 * 7 * 6 * 5
+inline constexpr std::int32_t kCornerTwists = 2187;             // 3^7
+inline constexpr std::int32_t kEdgeFlips = 2048;                // 2^11
+inline constexpr std::int32_t kMiddleEdgeLocations = 495;       // binomial(12, 4)
+inline constexpr std::int32_t kCornerPermutations = 40320;      // 8!
+inline constexpr std::int32_t kSliceEdgePositions = 11880;      // 12 * 11 * 10 * 9
+inline constexpr std::int32_t kEdgeLayerPositions = 1680;       // 8 * 7 * 6 * 5
 inline constexpr std::int32_t kUpDownEdgePermutations = 40320;  // 8!
 inline constexpr std::int32_t kMiddleEdgePermutations = 24;     // 4!
 // The largest counts under any mask, which size the rows of the move tables.
@@ -70,10 +70,18 @@ std::int32_t cornerTwistGet(const Arrangement& a);
 void cornerTwistSet(Arrangement& a, std::int32_t x);
 std::int32_t edgeFlipGet(const Arrangement& a);
 void edgeFlipSet(Arrangement& a, std::int32_t x);
-inline std::int32_t middleEdgeLocationGet(const Arrangement& a) { return a.combinationRank(); }
-inline void middleEdgeLocationSet(Arrangement& a, std::int32_t x) { a.combinationUnrank(x); }
-inline std::int32_t permutationGet(const Arrangement& a) { return a.arrangementRank(); }
-inline void permutationSet(Arrangement& a, std::int32_t x) { a.arrangementUnrank(x); }
+inline std::int32_t middleEdgeLocationGet(const Arrangement& a) {
+  return a.combinationRank();
+}
+inline void middleEdgeLocationSet(Arrangement& a, std::int32_t x) {
+  a.combinationUnrank(x);
+}
+inline std::int32_t permutationGet(const Arrangement& a) {
+  return a.arrangementRank();
+}
+inline void permutationSet(Arrangement& a, std::int32_t x) {
+  a.arrangementUnrank(x);
+}
 
 // How many numbers each coordinate has under its mask.
 std::int32_t cornerTwistCount(std::uint32_t cornerMask);
@@ -90,7 +98,9 @@ std::int32_t edgeFlipGoalCount(std::uint32_t edgeMask);
 std::int32_t edgeFlipGoal(std::uint32_t edgeMask, std::int32_t i);
 std::int32_t middleEdgeLocationGoalCount(std::uint32_t edgeUnplacedBits);
 std::int32_t middleEdgeLocationGoal(std::uint32_t edgeUnplacedBits, std::int32_t i);
-inline std::int32_t permutationGoalCount() { return 1; }
+inline std::int32_t permutationGoalCount() {
+  return 1;
+}
 std::int32_t cornerPermutationGoal(std::uint32_t cornerUnplacedBits);
 std::int32_t sliceEdgeGoal(SliceLayer layer, std::uint32_t edgeUnplacedBits);
 // Phase-2 coordinates are built for complete layers only.

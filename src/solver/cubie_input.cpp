@@ -24,17 +24,17 @@ namespace {
 
 // One kind of cubie (edges or corners): its names, the arrays it fills and its messages.
 struct CubieKind {
-  int count;                       // positions and cubies: 12 or 8
-  int fieldSize;                   // bytes per text field
-  const char* const* names;        // 2 * 12 or 6 * 8 names
-  int nameCount;                   // 24 or 48
-  int orientations;                // 2 or 3
-  std::int32_t* cubie;             // per position
-  std::int32_t* orient;            // per position
-  std::int32_t* unplaced;          // per cubie
-  std::int32_t* orientUnknown;     // per cubie
-  const char* improperPrefix;      // "Improper ... cubie: ", then the token
-  const char* badFormatMessage;    // "Bad ... format. ..."
+  int count;                     // positions and cubies: 12 or 8
+  int fieldSize;                 // bytes per text field
+  const char* const* names;      // 2 * 12 or 6 * 8 names
+  int nameCount;                 // 24 or 48
+  int orientations;              // 2 or 3
+  std::int32_t* cubie;           // per position
+  std::int32_t* orient;          // per position
+  std::int32_t* unplaced;        // per cubie
+  std::int32_t* orientUnknown;   // per cubie
+  const char* improperPrefix;    // "Improper ... cubie: ", then the token
+  const char* badFormatMessage;  // "Bad ... format. ..."
 };
 
 // The marker tokens, tried before the prefix forms: token, known position (or unknown
@@ -52,12 +52,12 @@ struct Prefix {
 };
 
 constexpr Marker kEdgeMarkers[] = {
-    {"!", true, 1}, {"@!", true, 0}, {"-!", true, 2},
+    {"!", true, 1},  {"@!", true, 0},  {"-!", true, 2},
     {"?", false, 1}, {"@?", false, 0}, {"-?", false, 2},
 };
 constexpr Marker kCornerMarkers[] = {
-    {"!", true, 1},   {"@!", true, 0},   {"+!", true, 2},  {"-!", true, 3},
-    {"?", false, 1},  {"@?", false, 0},  {"+?", false, 2}, {"-?", false, 3},
+    {"!", true, 1},  {"@!", true, 0},  {"+!", true, 2},  {"-!", true, 3},
+    {"?", false, 1}, {"@?", false, 0}, {"+?", false, 2}, {"-?", false, 3},
 };
 constexpr Prefix kEdgePrefixes[] = {{'@', -1}, {'-', 1}};
 constexpr Prefix kCornerPrefixes[] = {{'@', -1}, {'+', 1}, {'-', 2}};
@@ -198,18 +198,29 @@ int orientationSum(const std::int32_t* orient, int count) {
 
 std::int32_t parseCubies(const char* edgeText, const char* cornerText, ParsedCube& cube,
                          MessageSink& messages) {
-  const CubieKind edges{kEdgeCount,      kEdgeFieldSize,    kEdgeNames,
-                        24,              2,                 cube.edgeCubie,
-                        cube.edgeOrient, cube.edgeUnplaced, cube.edgeOrientUnknown,
+  const CubieKind edges{kEdgeCount,
+                        kEdgeFieldSize,
+                        kEdgeNames,
+                        24,
+                        2,
+                        cube.edgeCubie,
+                        cube.edgeOrient,
+                        cube.edgeUnplaced,
+                        cube.edgeOrientUnknown,
                         "Improper edge cubie: ",
                         "Bad edge format. (Mail me the input please.)\n"};
-  const CubieKind corners{kCornerCount,      kCornerFieldSize,    kCornerNames,
-                          48,                3,                   cube.cornerCubie,
-                          cube.cornerOrient, cube.cornerUnplaced, cube.cornerOrientUnknown,
+  const CubieKind corners{kCornerCount,
+                          kCornerFieldSize,
+                          kCornerNames,
+                          48,
+                          3,
+                          cube.cornerCubie,
+                          cube.cornerOrient,
+                          cube.cornerUnplaced,
+                          cube.cornerOrientUnknown,
                           "Improper corner cubie: ",
                           "Bad corner format. (Mail me the input please.)\n"};
-  const bool edgesFailed =
-      parseKind(edges, edgeText, kEdgeMarkers, 6, kEdgePrefixes, 2, messages);
+  const bool edgesFailed = parseKind(edges, edgeText, kEdgeMarkers, 6, kEdgePrefixes, 2, messages);
   const bool cornersFailed =
       parseKind(corners, cornerText, kCornerMarkers, 8, kCornerPrefixes, 3, messages);
   return edgesFailed || cornersFailed ? 1 : 0;
@@ -246,8 +257,8 @@ bool isCompletelyKnown(const ParsedCube& cube) {
     }
   }
   for (int i = 0; i < kCornerCount; ++i) {
-    if (cube.cornerCubie[i] == 0 || cube.cornerOrient[i] == 0 ||
-        cube.cornerOrientUnknown[i] != 0 || cube.cornerUnplaced[i] != 0) {
+    if (cube.cornerCubie[i] == 0 || cube.cornerOrient[i] == 0 || cube.cornerOrientUnknown[i] != 0 ||
+        cube.cornerUnplaced[i] != 0) {
       return false;
     }
   }

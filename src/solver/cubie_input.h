@@ -14,13 +14,13 @@ namespace quorb::solver {
 // UF UR UB UL DF DR DB DL FR FL BR BL and UFR URB UBL ULF DRF DFL DLB DBR; array index
 // p - 1 holds position p (or cubie c - 1 holds cubie c for the last four arrays).
 struct ParsedCube {
-  std::int32_t edgeCubie[kEdgeCount];             // cubie at each position, 0 = unknown
+  std::int32_t edgeCubie[kEdgeCount];  // cubie at each position, 0 = unknown
   std::int32_t cornerCubie[kCornerCount];
-  std::int32_t edgeOrient[kEdgeCount];            // 1 as named, 2 flipped, 0 = unknown
-  std::int32_t cornerOrient[kCornerCount];        // 1, 2, 3, 0 = unknown
-  std::int32_t edgeUnplaced[kEdgeCount];          // per cubie: 1 = named nowhere
+  std::int32_t edgeOrient[kEdgeCount];      // 1 as named, 2 flipped, 0 = unknown
+  std::int32_t cornerOrient[kCornerCount];  // 1, 2, 3, 0 = unknown
+  std::int32_t edgeUnplaced[kEdgeCount];    // per cubie: 1 = named nowhere
   std::int32_t cornerUnplaced[kCornerCount];
-  std::int32_t edgeOrientUnknown[kEdgeCount];     // per cubie: -1 unaccounted, 0 known, 1 unknown
+  std::int32_t edgeOrientUnknown[kEdgeCount];  // per cubie: -1 unaccounted, 0 known, 1 unknown
   std::int32_t cornerOrientUnknown[kCornerCount];
 };
 
@@ -40,7 +40,8 @@ std::int32_t checkCubies(const ParsedCube& cube, MessageSink& messages);
 bool isCompletelyKnown(const ParsedCube& cube);
 
 // The names of positions and cubies, in number order.
-extern const char* const kEdgeNames[24];    // index j: cubie j % 12 + 1, orientation j / 12 + 1
-extern const char* const kCornerNames[48];  // index j: cubie j % 8 + 1, orientation (j % 24) / 8 + 1
+extern const char* const kEdgeNames[24];  // index j: cubie j % 12 + 1, orientation j / 12 + 1
+extern const char* const
+    kCornerNames[48];  // index j: cubie j % 8 + 1, orientation (j % 24) / 8 + 1
 
 }  // namespace quorb::solver

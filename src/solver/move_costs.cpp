@@ -18,7 +18,9 @@ constexpr MetricCosts kMetricCosts[] = {
     {1, 1, 1, 1},  // slice turns
 };
 
-constexpr bool isHalfTurn(int move) { return move % 3 == 1; }  // F2, F2 B2, ... in each triple
+constexpr bool isHalfTurn(int move) {
+  return move % 3 == 1;
+}  // F2, F2 B2, ... in each triple
 
 }  // namespace
 
@@ -33,10 +35,12 @@ MoveCostTable buildMoveCostTable(std::int32_t metric) {
     const bool pair = m >= kFaceTurnCount;
     const bool half = isHalfTurn(m);
     table.cost[static_cast<std::size_t>(m)] =
-        pair ? (half ? costs.pairOfHalves : costs.pairOfQuarters) : (half ? costs.half : costs.quarter);
+        pair ? (half ? costs.pairOfHalves : costs.pairOfQuarters)
+             : (half ? costs.half : costs.quarter);
   }
   for (int i = 0; i < kPhase2MoveCount; ++i) {
-    table.cost[static_cast<std::size_t>(kPhase2CostOffset + i)] = table[kPhase2Moves[static_cast<std::size_t>(i)]];
+    table.cost[static_cast<std::size_t>(kPhase2CostOffset + i)] =
+        table[kPhase2Moves[static_cast<std::size_t>(i)]];
   }
   return table;
 }

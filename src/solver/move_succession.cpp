@@ -13,11 +13,19 @@ constexpr int kFirstAxisState = 20;
 constexpr int kFaceAxis[kFaceCount] = {0, 1, 2, 0, 1, 2};
 constexpr bool kFirstFace[kFaceCount] = {true, false, true, false, true, false};
 
-int faceOf(int move) { return move / 3; }
-int kindOf(int move) { return move % 3; }  // 0 clockwise, 1 half, 2 counter-clockwise
-int pairAxis(int move) { return (move - kFaceTurnCount) / 3; }
+int faceOf(int move) {
+  return move / 3;
+}
+int kindOf(int move) {
+  return move % 3;
+}  // 0 clockwise, 1 half, 2 counter-clockwise
+int pairAxis(int move) {
+  return (move - kFaceTurnCount) / 3;
+}
 
-std::uint8_t state(int value) { return static_cast<std::uint8_t>(value); }
+std::uint8_t state(int value) {
+  return static_cast<std::uint8_t>(value);
+}
 
 std::uint8_t afterFaceTurn(int move, int previousState) {
   const int face = faceOf(move);
@@ -42,7 +50,8 @@ std::uint8_t afterSlicePair(int move, int previousState) {
   const int axis = pairAxis(move);
   const std::uint8_t axisState = state(kFirstAxisState + axis);
   if (previousState == kStartState) return axisState;
-  if (previousState >= kFirstAxisState) return previousState - kFirstAxisState == axis ? 0 : axisState;
+  if (previousState >= kFirstAxisState)
+    return previousState - kFirstAxisState == axis ? 0 : axisState;
   const int previousFace = faceOf(previousState - kFirstFaceTurnState);
   return kFaceAxis[previousFace] == axis ? 0 : axisState;
 }
@@ -54,11 +63,13 @@ MoveSuccessionTable buildMoveSuccessionTable() {
   for (int move = 0; move < kMoveCount; ++move) {
     auto& row = table.next[static_cast<std::size_t>(move)];
     for (int s = kStartState; s < kSuccessionStates; ++s) {
-      row[static_cast<std::size_t>(s)] = move < kFaceTurnCount ? afterFaceTurn(move, s) : afterSlicePair(move, s);
+      row[static_cast<std::size_t>(s)] =
+          move < kFaceTurnCount ? afterFaceTurn(move, s) : afterSlicePair(move, s);
     }
   }
   for (int i = 0; i < kPhase2MoveCount; ++i) {
-    table.next[static_cast<std::size_t>(kMoveCount + i)] = table.next[kPhase2Moves[static_cast<std::size_t>(i)]];
+    table.next[static_cast<std::size_t>(kMoveCount + i)] =
+        table.next[kPhase2Moves[static_cast<std::size_t>(i)]];
   }
   return table;
 }

@@ -18,12 +18,12 @@ struct FaceCycle {
 };
 
 constexpr FaceCycle kFaceCycles[kFaceCount] = {
-    {{5, 4, 0, 3}, true, {9, 4, 8, 0}, true},     // F
-    {{6, 5, 3, 2}, true, {11, 7, 9, 3}, false},   // L
-    {{0, 1, 2, 3}, false, {1, 2, 3, 0}, false},   // U
-    {{7, 6, 2, 1}, true, {10, 6, 11, 2}, true},   // B
-    {{4, 7, 1, 0}, true, {8, 5, 10, 1}, false},   // R
-    {{5, 6, 7, 4}, false, {7, 6, 5, 4}, false},   // D
+    {{5, 4, 0, 3}, true, {9, 4, 8, 0}, true},    // F
+    {{6, 5, 3, 2}, true, {11, 7, 9, 3}, false},  // L
+    {{0, 1, 2, 3}, false, {1, 2, 3, 0}, false},  // U
+    {{7, 6, 2, 1}, true, {10, 6, 11, 2}, true},  // B
+    {{4, 7, 1, 0}, true, {8, 5, 10, 1}, false},  // R
+    {{5, 6, 7, 4}, false, {7, 6, 5, 4}, false},  // D
 };
 
 constexpr int kMovesPerFace = 3;  // clockwise, half, counter-clockwise
@@ -35,14 +35,29 @@ struct MovePair {
   int second;
 };
 constexpr MovePair kSlicePairs[] = {
-    {18, 0, 11}, {19, 1, 10}, {20, 9, 2},    // F B', F2 B2, F' B
-    {21, 12, 5}, {22, 13, 4}, {23, 3, 14},   // R L', R2 L2, R' L
-    {24, 6, 17}, {25, 7, 16}, {26, 15, 8},   // U D', U2 D2, U' D
+    {18, 0, 11}, {19, 1, 10}, {20, 9, 2},   // F B', F2 B2, F' B
+    {21, 12, 5}, {22, 13, 4}, {23, 3, 14},  // R L', R2 L2, R' L
+    {24, 6, 17}, {25, 7, 16}, {26, 15, 8},  // U D', U2 D2, U' D
 };
 
 // Phase-2 moves: direct rows (by their own exchange or cycle) and composed rows.
-enum Phase2Row : int { kF2 = 0, kL2, kU, kU2, kUPrime, kB2, kR2, kD, kD2, kDPrime,
-                       kF2B2, kR2L2, kUDPrime, kU2D2, kUPrimeD };
+enum Phase2Row : int {
+  kF2 = 0,
+  kL2,
+  kU,
+  kU2,
+  kUPrime,
+  kB2,
+  kR2,
+  kD,
+  kD2,
+  kDPrime,
+  kF2B2,
+  kR2L2,
+  kUDPrime,
+  kU2D2,
+  kUPrimeD
+};
 constexpr MovePair kPhase2Compositions[] = {
     {kU2, kU, kU},           {kD2, kD, kD},           {kUPrime, kU, kU2},
     {kDPrime, kD, kD2},      {kUDPrime, kU, kDPrime}, {kU2D2, kU2, kD2},
@@ -75,7 +90,8 @@ std::int32_t twistBy(std::int32_t orientation, std::int32_t amount) {
 void turnCorners(std::int32_t* values, const FaceCycle& face, bool withTwist) {
   cycle(values, face.corners);
   if (!withTwist || !face.twists) return;
-  for (int i = 0; i < 4; ++i) values[face.corners[i]] = twistBy(values[face.corners[i]], i % 2 == 0 ? 1 : 2);
+  for (int i = 0; i < 4; ++i)
+    values[face.corners[i]] = twistBy(values[face.corners[i]], i % 2 == 0 ? 1 : 2);
 }
 
 void turnEdges(std::int32_t* values, const FaceCycle& face, bool withFlip) {
@@ -87,12 +103,14 @@ void turnEdges(std::int32_t* values, const FaceCycle& face, bool withFlip) {
 // Values of a coordinate are set, turned and got independently, in blocks of this many; small
 // tables stay on one thread.
 constexpr int kValuesPerBlock = 512;
-int threadsFor(std::int32_t count) { return count >= 4 * kValuesPerBlock ? tableBuildThreads() : 1; }
+int threadsFor(std::int32_t count) {
+  return count >= 4 * kValuesPerBlock ? tableBuildThreads() : 1;
+}
 
 // Fills the quarter-turn rows with set, turn, get, then composes every other row from them.
 template <typename Entry, typename Set, typename Turn, typename Get>
-void fillMoveRows(Entry* const* rows, std::int32_t count, Arrangement prototype, Set set,
-                  Turn turn, Get get) {
+void fillMoveRows(Entry* const* rows, std::int32_t count, Arrangement prototype, Set set, Turn turn,
+                  Get get) {
   // Each value's quarter turns are independent of the others: spread them over threads.
   forEachRow(
       count, kValuesPerBlock, threadsFor(count),
@@ -113,7 +131,8 @@ void fillMoveRows(Entry* const* rows, std::int32_t count, Arrangement prototype,
     for (std::int32_t i = 0; i < count; ++i) rows[q + 2][i] = rows[q + 1][rows[q][i]];
   }
   for (const MovePair& pair : kSlicePairs) {
-    for (std::int32_t i = 0; i < count; ++i) rows[pair.move][i] = rows[pair.second][rows[pair.first][i]];
+    for (std::int32_t i = 0; i < count; ++i)
+      rows[pair.move][i] = rows[pair.second][rows[pair.first][i]];
   }
 }
 
@@ -189,7 +208,8 @@ struct LayerSlots {
 // Bits set in each byte: std::popcount is a library call on the baseline instruction set.
 constexpr auto kBitCount = [] {
   std::array<std::uint8_t, 512> counts{};
-  for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = static_cast<std::uint8_t>(std::popcount(i));
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    counts[i] = static_cast<std::uint8_t>(std::popcount(i));
   return counts;
 }();
 
@@ -261,7 +281,8 @@ bool buildConversion(MoveTable<Entry>& table, Convert convert) {
 TableBuildStatus buildSliceEdgeTables(SliceEdgeTables& tables, std::uint32_t edgeUnplacedBits,
                                       const BuildContext& context) {
   tables.mask = edgeUnplacedBits;
-  if (!tables.positions.allocate(3 * kMoveCount, kSliceEdgePositions)) return TableBuildStatus::outOfMemory;
+  if (!tables.positions.allocate(3 * kMoveCount, kSliceEdgePositions))
+    return TableBuildStatus::outOfMemory;
   tables.positions.mask = edgeUnplacedBits;
   tables.positions.count = kSliceEdgePositions;
   // What follows each group's count: the next group's heading.
@@ -272,8 +293,9 @@ TableBuildStatus buildSliceEdgeTables(SliceEdgeTables& tables, std::uint32_t edg
     const std::int32_t count = sliceEdgeCount(sliceLayer, edgeUnplacedBits);
     std::uint16_t* rows[kMoveCount];
     for (int m = 0; m < kMoveCount; ++m) rows[m] = tables.positions.row(layer * kMoveCount + m);
-    fillMoveRows(rows, count, sliceEdgeArrangement(sliceLayer, edgeUnplacedBits), permutationSet,
-                 [](std::int32_t* v, const FaceCycle& f) { turnEdges(v, f, false); }, permutationGet);
+    fillMoveRows(
+        rows, count, sliceEdgeArrangement(sliceLayer, edgeUnplacedBits), permutationSet,
+        [](std::int32_t* v, const FaceCycle& f) { turnEdges(v, f, false); }, permutationGet);
     context.print(" %i items per move.\n%s", count, kNextGroup[layer]);
   }
   context.report(11);
@@ -284,11 +306,14 @@ TableBuildStatus buildSliceEdgeTables(SliceEdgeTables& tables, std::uint32_t edg
   if (context.stopped()) return TableBuildStatus::stopped;
 
   context.print(" - slice edges' transformations...\n   - up...    ");
-  if (!buildConversion(tables.upConversion, edgeLayerPosition)) return TableBuildStatus::outOfMemory;
+  if (!buildConversion(tables.upConversion, edgeLayerPosition))
+    return TableBuildStatus::outOfMemory;
   context.print(" %i items.\n   - down...  ", kSliceEdgePositions);
-  if (!buildConversion(tables.downConversion, edgeLayerPosition)) return TableBuildStatus::outOfMemory;
+  if (!buildConversion(tables.downConversion, edgeLayerPosition))
+    return TableBuildStatus::outOfMemory;
   context.print(" %i items.\n   - middle...", kSliceEdgePositions);
-  if (!buildConversion(tables.middleConversion, middleEdgePermutation)) return TableBuildStatus::outOfMemory;
+  if (!buildConversion(tables.middleConversion, middleEdgePermutation))
+    return TableBuildStatus::outOfMemory;
   context.print(" %i items.\n", kSliceEdgePositions);
 
   context.print(" - slice edges' characters for phase 2...\n   - up...  ");
@@ -309,8 +334,12 @@ TableBuildStatus buildTransformationTables(TransformationTables& tables,
   const std::uint32_t edgeMask = coordinates.edgeMask;
   const std::uint32_t cornerBits = coordinates.cornerUnplacedBits;
   const std::uint32_t edgeBits = coordinates.edgeUnplacedBits;
-  const auto turnOrientedCorners = [](std::int32_t* v, const FaceCycle& f) { turnCorners(v, f, true); };
-  const auto turnCornerSlots = [](std::int32_t* v, const FaceCycle& f) { turnCorners(v, f, false); };
+  const auto turnOrientedCorners = [](std::int32_t* v, const FaceCycle& f) {
+    turnCorners(v, f, true);
+  };
+  const auto turnCornerSlots = [](std::int32_t* v, const FaceCycle& f) {
+    turnCorners(v, f, false);
+  };
   const auto turnFlippedEdges = [](std::int32_t* v, const FaceCycle& f) { turnEdges(v, f, true); };
   const auto turnEdgeSlots = [](std::int32_t* v, const FaceCycle& f) { turnEdges(v, f, false); };
 

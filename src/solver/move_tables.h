@@ -52,8 +52,8 @@ class MoveTable {
 
   int rows() const { return rows_; }
   std::size_t rowLength() const { return static_cast<std::size_t>(rowLength_); }
-  std::int32_t count = 0;   // filled entries per row
-  std::uint32_t mask = 0;   // the mask the table was built for
+  std::int32_t count = 0;  // filled entries per row
+  std::uint32_t mask = 0;  // the mask the table was built for
 
  private:
   std::unique_ptr<Entry[]> data_;
@@ -70,8 +70,8 @@ struct SliceEdgeTables {
   MoveTable<std::uint16_t> upConversion;      // UpSliceEdgePosition -> UpEdgeLayerPosition
   MoveTable<std::uint16_t> downConversion;    // DownSliceEdgePosition -> DownEdgeLayerPosition
   MoveTable<std::uint16_t> middleConversion;  // MiddleSliceEdgePosition -> MiddleEdgePermutation
-  MoveTable<std::uint8_t> upReady;    // 1 when no up edge is in the middle layer
-  MoveTable<std::uint8_t> downReady;  // 1 when no down edge is in the middle layer
+  MoveTable<std::uint8_t> upReady;            // 1 when no up edge is in the middle layer
+  MoveTable<std::uint8_t> downReady;          // 1 when no down edge is in the middle layer
   std::uint32_t mask = 0;
 
   static constexpr int kUpRows = 0;
@@ -85,8 +85,8 @@ struct TransformationTables {
   MoveTable<std::uint16_t> locationMoves;
   MoveTable<std::uint16_t> cornerPermutationMoves;
   std::array<std::uint8_t, kPhase2MoveCount> phase2Moves{};  // written with cornerPermutationMoves
-  MoveTable<std::uint16_t> udEdgePermutationMoves;      // rows are phase-2 moves
-  MoveTable<std::uint16_t> middleEdgePermutationMoves;  // rows are phase-2 moves
+  MoveTable<std::uint16_t> udEdgePermutationMoves;           // rows are phase-2 moves
+  MoveTable<std::uint16_t> middleEdgePermutationMoves;       // rows are phase-2 moves
   SliceEdgeTables sliceEdgeTables;
 };
 

@@ -29,7 +29,8 @@ void forEachRow(int rows, int blockRows, int threads, Work&& work, Finished&& fi
   const auto done = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(blocks));
   int reported = 0;  // blocks whose rows were handed to finished()
   const auto reportFinished = [&] {
-    while (reported < blocks && done[static_cast<std::size_t>(reported)].load(std::memory_order_acquire)) {
+    while (reported < blocks &&
+           done[static_cast<std::size_t>(reported)].load(std::memory_order_acquire)) {
       const int end = std::min(rows, (reported + 1) * blockRows);
       for (int row = reported * blockRows; row < end; ++row) finished(row);
       ++reported;

@@ -85,7 +85,8 @@ class TableFill {
       if (context.stopped()) return false;
       std::size_t frontier = 0;
       for (int back = 1; back <= window_ && back <= static_cast<int>(levelCounts.size()); ++back) {
-        frontier += static_cast<std::size_t>(levelCounts[levelCounts.size() - static_cast<std::size_t>(back)]);
+        frontier += static_cast<std::size_t>(
+            levelCounts[levelCounts.size() - static_cast<std::size_t>(back)]);
       }
       listing = listing && frontier <= entries / kListedFraction;
       if (listing) {
@@ -105,7 +106,8 @@ class TableFill {
       forEachRow(
           first_.range, rowsPerBlock(threads), threads,
           [&](int thread, int row) {
-            threadCounts[static_cast<std::size_t>(thread)].value += pull ? pullRow(row, level) : pushRow(row, level);
+            threadCounts[static_cast<std::size_t>(thread)].value +=
+                pull ? pullRow(row, level) : pushRow(row, level);
           },
           [&](int row) {
             if (progress.afterRow) progress.afterRow(level, row);
@@ -143,8 +145,10 @@ class TableFill {
     reached.clear();
     for (int cost = 1; cost <= window_ && cost <= level; ++cost) {
       for (std::uint32_t index : lists[static_cast<std::size_t>((level - cost) % slots)]) {
-        const std::uint16_t* firstNext = first_.successors->row(static_cast<std::int32_t>(index / secondRange));
-        const std::uint16_t* secondNext = second_.successors->row(static_cast<std::int32_t>(index % secondRange));
+        const std::uint16_t* firstNext =
+            first_.successors->row(static_cast<std::int32_t>(index / secondRange));
+        const std::uint16_t* secondNext =
+            second_.successors->row(static_cast<std::int32_t>(index % secondRange));
         for (int k : movesOfCost_[cost]) {
           const std::uint32_t next = firstNext[k] * secondRange + secondNext[k];
           if (data[next] > target) {
@@ -171,7 +175,8 @@ class TableFill {
       const std::uint16_t* secondNext = second_.successors->row(b);
       for (int k : movesOfCost_[level - v]) {
         Entry entry(data[firstNext[k] * secondRange + secondNext[k]]);
-        if (entry.load(std::memory_order_relaxed) > target) entry.store(target, std::memory_order_relaxed);
+        if (entry.load(std::memory_order_relaxed) > target)
+          entry.store(target, std::memory_order_relaxed);
       }
     }
     return 0;
@@ -189,10 +194,11 @@ class TableFill {
       const std::uint16_t* secondNext = second_.successors->row(b);
       for (int cost = 1; cost <= window_ && cost <= level; ++cost) {
         const auto source = static_cast<std::uint8_t>(level - cost);
-        const auto found = std::find_if(movesOfCost_[cost].begin(), movesOfCost_[cost].end(), [&](int k) {
-          return Entry(data[firstNext[k] * secondRange + secondNext[k]]).load(std::memory_order_relaxed) ==
-                 source;
-        });
+        const auto found =
+            std::find_if(movesOfCost_[cost].begin(), movesOfCost_[cost].end(), [&](int k) {
+              return Entry(data[firstNext[k] * secondRange + secondNext[k]])
+                         .load(std::memory_order_relaxed) == source;
+            });
         if (found != movesOfCost_[cost].end()) {
           Entry(row[b]).store(static_cast<std::uint8_t>(level), std::memory_order_relaxed);
           ++count;
@@ -205,7 +211,8 @@ class TableFill {
 
   std::int32_t countLevel(int level) const {
     const std::uint8_t* data = table_.data();
-    return static_cast<std::int32_t>(std::count(data, data + table_.entries(), static_cast<std::uint8_t>(level)));
+    return static_cast<std::int32_t>(
+        std::count(data, data + table_.entries(), static_cast<std::uint8_t>(level)));
   }
 
   PruningTable& table_;
@@ -239,27 +246,30 @@ TableBuildStatus buildPruningTables(PruningTables& tables, const SuccessorTables
   const std::uint32_t edgeMask = coordinates.edgeMask;
   const std::uint32_t cornerBits = coordinates.cornerUnplacedBits;
   const std::uint32_t edgeBits = coordinates.edgeUnplacedBits;
-  const PairCoordinate twist{&successors.twist, cornerTwistCount(cornerMask),
-                             cornerTwistGoalCount(cornerMask),
-                             [cornerMask](std::int32_t i) { return cornerTwistGoal(cornerMask, i); }};
+  const PairCoordinate twist{
+      &successors.twist, cornerTwistCount(cornerMask), cornerTwistGoalCount(cornerMask),
+      [cornerMask](std::int32_t i) { return cornerTwistGoal(cornerMask, i); }};
   const PairCoordinate flip{&successors.flip, edgeFlipCount(edgeMask), edgeFlipGoalCount(edgeMask),
                             [edgeMask](std::int32_t i) { return edgeFlipGoal(edgeMask, i); }};
   const PairCoordinate location{&successors.location, middleEdgeLocationCount(edgeBits),
-                                middleEdgeLocationGoalCount(edgeBits),
-                                [edgeBits](std::int32_t i) { return middleEdgeLocationGoal(edgeBits, i); }};
+                                middleEdgeLocationGoalCount(edgeBits), [edgeBits](std::int32_t i) {
+                                  return middleEdgeLocationGoal(edgeBits, i);
+                                }};
   const PairCoordinate middleEdges{&successors.middleEdges, kMiddleEdgePermutations, 1,
                                    [](std::int32_t) { return kMiddleEdgePermutationGoal; }};
-  const PairCoordinate corners{&successors.corners, cornerPermutationCount(cornerBits), 1,
-                               [cornerBits](std::int32_t) { return cornerPermutationGoal(cornerBits); }};
+  const PairCoordinate corners{
+      &successors.corners, cornerPermutationCount(cornerBits), 1,
+      [cornerBits](std::int32_t) { return cornerPermutationGoal(cornerBits); }};
   const PairCoordinate upDownEdges{&successors.upDownEdges, kUpDownEdgePermutations, 1,
                                    [](std::int32_t) { return kUpDownEdgePermutationGoal; }};
   const std::uint8_t* phase1Costs = &costs.cost[0];
   const std::uint8_t* phase2Costs = &costs.cost[kPhase2CostOffset];
 
-  const auto build = [&](PruningTable& table, std::int32_t reservedRows, const PairCoordinate& first,
-                         const PairCoordinate& second, int moveCount, const std::uint8_t* moveCosts,
-                         const FillProgress& progress) {
-    if (!table.allocate(reservedRows, first.range, second.range)) return TableBuildStatus::outOfMemory;
+  const auto build = [&](PruningTable& table, std::int32_t reservedRows,
+                         const PairCoordinate& first, const PairCoordinate& second, int moveCount,
+                         const std::uint8_t* moveCosts, const FillProgress& progress) {
+    if (!table.allocate(reservedRows, first.range, second.range))
+      return TableBuildStatus::outOfMemory;
     TableFill fill(table, first, second, moveCount, moveCosts);
     return fill.run(context, progress) ? TableBuildStatus::built : TableBuildStatus::stopped;
   };
@@ -277,8 +287,8 @@ TableBuildStatus buildPruningTables(PruningTables& tables, const SuccessorTables
   context.report(53);
 
   context.print("\n - edge flips (phase 1): none\n");
-  context.print("\n - edge flips - middle edge locations (phase 1, %i x %i goal/s):\n", flip.goalCount,
-                location.goalCount);
+  context.print("\n - edge flips - middle edge locations (phase 1, %i x %i goal/s):\n",
+                flip.goalCount, location.goalCount);
   status = build(tables.FlipLocationTable, flip.range, flip, location, kMoveCount, phase1Costs, {});
   if (status != TableBuildStatus::built) return status;
   context.report(56);
@@ -295,15 +305,15 @@ TableBuildStatus buildPruningTables(PruningTables& tables, const SuccessorTables
   context.print("\n - middle slice edge positions (phase 1): none\n");
   context.report(94);
 
-  context.print("\n - middle edge permutations - corner permutations (phase 2, %i x %i goal/s):\n", middleEdges.goalCount,
-                corners.goalCount);
-  status = build(tables.MiddleCornerTable, middleEdges.range, middleEdges, corners, kPhase2MoveCount,
-                 phase2Costs, {});
+  context.print("\n - middle edge permutations - corner permutations (phase 2, %i x %i goal/s):\n",
+                middleEdges.goalCount, corners.goalCount);
+  status = build(tables.MiddleCornerTable, middleEdges.range, middleEdges, corners,
+                 kPhase2MoveCount, phase2Costs, {});
   if (status != TableBuildStatus::built) return status;
   context.report(97);
 
-  context.print("\n - middle edge - updown edge permutations (phase 2, %i x %i):\n", middleEdges.goalCount,
-                upDownEdges.goalCount);
+  context.print("\n - middle edge - updown edge permutations (phase 2, %i x %i):\n",
+                middleEdges.goalCount, upDownEdges.goalCount);
   status = build(tables.MiddleUpDownTable, middleEdges.range, middleEdges, upDownEdges,
                  kPhase2MoveCount, phase2Costs, {});
   if (status != TableBuildStatus::built) return status;

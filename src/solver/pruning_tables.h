@@ -34,7 +34,9 @@ class PruningTable {
   bool exists() const { return data_ != nullptr; }
   void release() { data_.reset(); }
 
-  std::uint8_t at(std::int32_t first, std::int32_t second) const { return data_[index(first, second)]; }
+  std::uint8_t at(std::int32_t first, std::int32_t second) const {
+    return data_[index(first, second)];
+  }
   std::size_t index(std::int32_t first, std::int32_t second) const {
     return static_cast<std::size_t>(first) * static_cast<std::size_t>(secondRange_) +
            static_cast<std::size_t>(second);

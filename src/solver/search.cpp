@@ -3,8 +3,8 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <cinttypes>
 #include <cstdarg>
 #include <memory>
@@ -26,7 +26,9 @@ std::mutex g_interruptMutex;
 int g_interruptUsers = 0;
 struct sigaction g_previousInterruptAction;
 
-extern "C" void onInterruptSignal(int) { g_interruptRequested.store(true, std::memory_order_relaxed); }
+extern "C" void onInterruptSignal(int) {
+  g_interruptRequested.store(true, std::memory_order_relaxed);
+}
 
 class InterruptHandlerScope {
  public:
@@ -55,7 +57,7 @@ class InterruptHandlerScope {
 
 struct Phase1Node {
   std::int32_t budget;  // cost still to spend on the way down to a phase-1 end
-  std::int32_t move;    // the move that made this node; while its parent is expanded, the last tried
+  std::int32_t move;  // the move that made this node; while its parent is expanded, the last tried
   std::uint16_t state;  // move succession state
   std::uint16_t twist;
   std::int32_t flip;
@@ -111,7 +113,8 @@ class Search {
         middleCorner_(tables.pruningTables.MiddleCornerTable.data()),
         middleUpDown_(tables.pruningTables.MiddleUpDownTable.data()) {
     for (int row = 0; row < kSuccessionRows; ++row) {
-      for (int s = 0; s < kSuccessionStates; ++s) successions_[s][row] = tables.successions.after(row, s);
+      for (int s = 0; s < kSuccessionStates; ++s)
+        successions_[s][row] = tables.successions.after(row, s);
     }
     for (int m = 0; m < kSuccessionRows; ++m) costs_[m] = tables.moveCosts[m];
     for (int m = 0; m < kMoveCount; ++m) {
@@ -165,7 +168,8 @@ class Search {
   }
 
   bool timeUp() const {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_);
     return elapsed.count() > static_cast<std::int64_t>(limits_.timeLimitMs);
   }
 
@@ -213,8 +217,13 @@ class Search {
         continue;
       }
       const int m = std::countr_zero(later);
-      child = {n.budget - costs_[m], m, successions_[n.state][m], twistNext_.row(n.twist)[m],
-               flipNext_.row(n.flip)[m], locationNext_.row(n.location)[m], 0};
+      child = {n.budget - costs_[m],
+               m,
+               successions_[n.state][m],
+               twistNext_.row(n.twist)[m],
+               flipNext_.row(n.flip)[m],
+               locationNext_.row(n.location)[m],
+               0};
       phase1Top_ = top + 1;
       replayValid_ = std::min(replayValid_, top);
       node[top + 2].move = -1;
@@ -305,7 +314,8 @@ class Search {
     for (std::int32_t depth = bound; depth <= phase2Budget_; ++depth) phase2Search(depth);
   }
 
-  std::int32_t phase2Bound(std::uint16_t middle, std::uint16_t corners, std::uint16_t upDown) const {
+  std::int32_t phase2Bound(std::uint16_t middle, std::uint16_t corners,
+                           std::uint16_t upDown) const {
     const std::size_t row = static_cast<std::size_t>(middle) * kCornerPermutations;
     return std::max(middleCorner_[row + corners], middleUpDown_[row + upDown]);
   }
@@ -398,9 +408,9 @@ class Search {
     const CubeCoordinates& c = coordinates_;
     print(out, "\nThe continuation key: ");
     print(out, "%lu %lu %i %lu %i %i %i %i %i", static_cast<unsigned long>(c.cornerMask),
-          static_cast<unsigned long>(c.edgeMask), c.CornerTwist, static_cast<unsigned long>(c.EdgeFlip),
-          c.MiddleEdgeLocation, c.CornerPermutation, c.UpSliceEdgePosition, c.DownSliceEdgePosition,
-          c.MiddleSliceEdgePosition);
+          static_cast<unsigned long>(c.edgeMask), c.CornerTwist,
+          static_cast<unsigned long>(c.EdgeFlip), c.MiddleEdgeLocation, c.CornerPermutation,
+          c.UpSliceEdgePosition, c.DownSliceEdgePosition, c.MiddleSliceEdgePosition);
     print(out, " %i %i %i", best_, depth_, phase1Top_);
     for (int i = 1; i <= phase1Top_; ++i) print(out, " %i", phase1_[i].move);
     print(out, "\n\n");
@@ -426,8 +436,8 @@ class Search {
   std::uint8_t successions_[kSuccessionStates][kSuccessionRows];  // [state][move]
   std::uint8_t costs_[kSuccessionRows];
   static constexpr int kMaxMoveCost = 4;
-  std::uint32_t costMask_[kMaxMoveCost + 1] = {};             // phase-1 moves of each cost
-  std::uint32_t phase1Allowed_[kSuccessionStates] = {};        // phase-1 moves allowed per state
+  std::uint32_t costMask_[kMaxMoveCost + 1] = {};        // phase-1 moves of each cost
+  std::uint32_t phase1Allowed_[kSuccessionStates] = {};  // phase-1 moves allowed per state
 
   // Phase-1 moves that cost exactly, or at most, a budget.
   std::uint32_t costing(std::int32_t budget) const {
@@ -458,11 +468,12 @@ class Search {
 SearchStatistics runSearch(const SolverTables& tables, const CubeCoordinates& coordinates,
                            const SearchLimits& limits, char (&solutionText)[kSolutionTextSize],
                            const SolverStreams& streams) {
-  const std::unique_ptr<Search> search(new (std::nothrow)
-                                           Search(tables, coordinates, limits, solutionText, streams));
+  const std::unique_ptr<Search> search(
+      new (std::nothrow) Search(tables, coordinates, limits, solutionText, streams));
   if (!search) {
     // Nothing searched: the text stays as it was, as when the time runs out first.
-    if (streams.diagnostics != nullptr) std::fputs("Not enough memory for the search.\n", streams.diagnostics);
+    if (streams.diagnostics != nullptr)
+      std::fputs("Not enough memory for the search.\n", streams.diagnostics);
     return SearchStatistics{};
   }
   return search->run();

@@ -13,7 +13,8 @@ const char* const kMoveNames[kMoveCount] = {
 };
 
 const char* const kPhase2MoveNames[kPhase2MoveCount] = {
-    "F2", "L2", "U", "U2", "U'", "B2", "R2", "D", "D2", "D'", "F2 B2", "R2 L2", "U D'", "U2 D2", "U' D",
+    "F2", "L2", "U",     "U2",    "U'",   "B2",    "R2",   "D",
+    "D2", "D'", "F2 B2", "R2 L2", "U D'", "U2 D2", "U' D",
 };
 
 namespace {
@@ -24,7 +25,8 @@ struct SolutionWriter {
   char* text;
   std::size_t position = 0;
   std::FILE* out;
-  MoveCostTable costs[3] = {buildMoveCostTable(kQuarterTurnMetric), buildMoveCostTable(kFaceTurnMetric),
+  MoveCostTable costs[3] = {buildMoveCostTable(kQuarterTurnMetric),
+                            buildMoveCostTable(kFaceTurnMetric),
                             buildMoveCostTable(kSliceTurnMetric)};
   MetricCounts counts;
 
@@ -48,7 +50,8 @@ MetricCounts writeSolution(std::span<const std::int32_t> phase1Moves,
   SolutionWriter writer(solutionText, out);
   for (std::int32_t move : phase1Moves) writer.add(kMoveNames[move], move);
   if (out != nullptr) std::fputs(". ", out);
-  for (std::int32_t move : phase2Moves) writer.add(kPhase2MoveNames[move], kPhase2CostOffset + move);
+  for (std::int32_t move : phase2Moves)
+    writer.add(kPhase2MoveNames[move], kPhase2CostOffset + move);
   solutionText[writer.position] = '\0';
   if (out != nullptr) {
     std::fprintf(out, "(%iq, %if, %is)\n", writer.counts.quarterTurns, writer.counts.faceTurns,

@@ -3,9 +3,11 @@
 namespace quorb::solver {
 
 TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& options,
-                                   const CubeCoordinates& coordinates, const BuildContext& context) {
+                                   const CubeCoordinates& coordinates,
+                                   const BuildContext& context) {
   tables.options = options;
-  const TableBuildStatus moves = buildTransformationTables(tables.transformationTables, coordinates, context);
+  const TableBuildStatus moves =
+      buildTransformationTables(tables.transformationTables, coordinates, context);
   if (moves != TableBuildStatus::built) return moves;
   tables.moveCosts = buildMoveCostTable(options.metric);
   context.report(50);

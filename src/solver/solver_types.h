@@ -32,8 +32,8 @@ struct SolverStreams {
 // Move numbering: faces F, L, U, B, R, D, each clockwise, half, counter-clockwise (0..17),
 // then the slice pairs of the three axes (18..26). Phase 2 uses 15 of them.
 inline constexpr int kFaceCount = 6;
-inline constexpr int kFaceTurnCount = 18;   // 6 faces x 3 amounts
-inline constexpr int kMoveCount = 27;       // face turns + 9 slice pairs
+inline constexpr int kFaceTurnCount = 18;  // 6 faces x 3 amounts
+inline constexpr int kMoveCount = 27;      // face turns + 9 slice pairs
 inline constexpr int kPhase2MoveCount = 15;
 
 // Text input sizes: 12 edge fields of 3 bytes, 8 corner fields of 4 bytes.

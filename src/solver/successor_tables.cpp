@@ -19,17 +19,23 @@ bool transpose(MoveTable<std::uint16_t>& successors, const MoveTable<Entry>& sou
   return true;
 }
 
-int sameMove(int move) { return move; }
+int sameMove(int move) {
+  return move;
+}
 
 }  // namespace
 
 bool buildSuccessorTables(SuccessorTables& successors, const TransformationTables& tables) {
-  const auto phase2Move = [&tables](int i) { return tables.phase2Moves[static_cast<std::size_t>(i)]; };
+  const auto phase2Move = [&tables](int i) {
+    return tables.phase2Moves[static_cast<std::size_t>(i)];
+  };
   return transpose(successors.twist, tables.twistMoves, kMoveCount, sameMove) &&
          transpose(successors.flip, tables.flipMoves, kMoveCount, sameMove) &&
          transpose(successors.location, tables.locationMoves, kMoveCount, sameMove) &&
-         transpose(successors.corners, tables.cornerPermutationMoves, kPhase2MoveCount, phase2Move) &&
-         transpose(successors.upDownEdges, tables.udEdgePermutationMoves, kPhase2MoveCount, sameMove) &&
+         transpose(successors.corners, tables.cornerPermutationMoves, kPhase2MoveCount,
+                   phase2Move) &&
+         transpose(successors.upDownEdges, tables.udEdgePermutationMoves, kPhase2MoveCount,
+                   sameMove) &&
          transpose(successors.middleEdges, tables.middleEdgePermutationMoves, kPhase2MoveCount,
                    sameMove);
 }

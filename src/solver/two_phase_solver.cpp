@@ -16,7 +16,9 @@ TwoPhaseSolver::TwoPhaseSolver(std::shared_ptr<const SolverTables> tables) {
   }
 }
 
-TwoPhaseSolver::~TwoPhaseSolver() { release(); }
+TwoPhaseSolver::~TwoPhaseSolver() {
+  release();
+}
 
 void TwoPhaseSolver::publish(std::shared_ptr<const SolverTables> tables) {
   tables_ = std::move(tables);
@@ -41,13 +43,15 @@ std::int32_t TwoPhaseSolver::initialize(SolverOptions solverOptions, ProgressRep
   if (!isSupportedMetric(options.metric) || options.singlePhase != 0 || options.sliceNaming != 0) {
     result = BuildResult::unsupported;
     if (streams_.diagnostics != nullptr) {
-      std::fputs("Only the two-phase search with face-letter naming is available.\n", streams_.diagnostics);
+      std::fputs("Only the two-phase search with face-letter naming is available.\n",
+                 streams_.diagnostics);
     }
   } else {
     const BuildContext context{streams_.diagnostics, reporter, &stopRequested_};
     auto tables = std::shared_ptr<SolverTables>(new (std::nothrow) SolverTables);
-    const TableBuildStatus status = tables ? buildSolverTables(*tables, options, coordinates, context)
-                                           : TableBuildStatus::outOfMemory;
+    const TableBuildStatus status = tables
+                                        ? buildSolverTables(*tables, options, coordinates, context)
+                                        : TableBuildStatus::outOfMemory;
     switch (status) {
       case TableBuildStatus::built:
         publish(std::move(tables));
