@@ -1,0 +1,101 @@
+// The headless backend: windows live in memory on a virtual screen. Tests and scripts feed
+// input through platform/input.h, answer common dialogs by queueing answers here, read the
+// message boxes shown, and save any window's client area as a PNG (png_file.h).
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace quorb::platform::headless {
+
+struct MessageBoxRecord {
+  HWND owner = nullptr;
+  std::string caption;
+  std::string text;
+  UINT type = 0;
+  int answer = 0;
+};
+
+// What the next common dialog answers.
+struct DialogAnswer {
+  enum class Kind { kPath, kColor, kCancel };
+  Kind kind = Kind::kCancel;
+  std::string path;
+  COLORREF color = 0;
+
+  static DialogAnswer Path(std::string path);
+  static DialogAnswer Color(COLORREF color);
+  static DialogAnswer Cancel();
+};
+
+// A common dialog that was run, with how it was answered. A dialog with no answer queued, or
+// with an answer of the other kind (a colour for a file dialog), is cancelled.
+struct DialogRecord {
+  DialogKind kind = DialogKind::kOpenFile;
+  std::string title;
+  std::string initialPath;
+  COLORREF initialColor = 0;
+  bool accepted = false;
+  std::string path;
+  COLORREF color = 0;
+};
+
+struct WindowRecord {
+  std::string title;
+  bool visible = false;
+  RECT windowRect;
+  RECT clientRect;
+  int presents = 0;  // how many times its pixels were shown
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(SIZE screen = SIZE{1920, 1080});
+
+  void createWindow(const TopLevelWindowInfo& info) override;
+  void destroyWindow(HWND window) override;
+  void showWindow(HWND window, bool visible) override;
+  void setTitle(HWND window, std::string_view title) override;
+  void placeWindow(HWND window, const RECT& windowRect, const RECT& clientRect) override;
+  void menuChanged(HWND window, HMENU menu) override;
+  void present(HWND window, const Framebuffer& client) override;
+  void pumpInput(int timeoutMs) override;
+  void wake() override;
+  DialogResult runDialog(const DialogRequest& request) override;
+  bool openAddress(std::string_view address) override;
+  SIZE screenSize() override;
+
+  // For tests and scripts; any thread.
+  void queueAnswer(DialogAnswer answer);
+  std::vector<MessageBoxRecord> messageBoxes() const;
+  std::vector<DialogRecord> dialogs() const;
+  std::vector<std::string> openedAddresses() const;
+  // The window as this backend shows it; a default record for a window it does not know.
+  WindowRecord window(HWND window) const;
+  // Forgets the records, the queued answers and the present counts (not the windows).
+  void clearRecords();
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable wakeup_;
+  bool woken_ = false;
+  SIZE screen_;
+  std::map<HWND, WindowRecord> windows_;
+  std::deque<DialogAnswer> answers_;
+  std::vector<MessageBoxRecord> messageBoxes_;
+  std::vector<DialogRecord> dialogs_;
+  std::vector<std::string> addresses_;
+};
+
+// The program's headless backend, installed (SetBackend) on the first call and kept for the
+// rest of the run; later calls return the same one.
+HeadlessBackend& Install();
+
+}  // namespace quorb::platform::headless
