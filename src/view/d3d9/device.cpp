@@ -98,11 +98,19 @@ void StretchCopy(const platform::Framebuffer& from, const platform::Rect& src,
     const long offset = ((2L * (x - dst.left) + 1) * srcW) / (2 * dstW);
     columns[static_cast<std::size_t>(x - visible.left)] = src.left + static_cast<int>(offset);
   }
+  int previousSourceRow = -1;
   for (int y = visible.top; y < visible.bottom; ++y) {
-    const long offset = ((2L * (y - dst.top) + 1) * srcH) / (2 * dstH);
-    const std::uint32_t* in = from.row(src.top + static_cast<int>(offset));
+    const int sourceRow =
+        src.top + static_cast<int>(((2L * (y - dst.top) + 1) * srcH) / (2 * dstH));
     std::uint32_t* out = to.row(y) + visible.left;
+    if (sourceRow == previousSourceRow) {
+      // Enlarged: this row repeats the one above it.
+      std::memcpy(out, to.row(y - 1) + visible.left, columns.size() * sizeof(std::uint32_t));
+      continue;
+    }
+    const std::uint32_t* in = from.row(sourceRow);
     for (std::size_t i = 0; i < columns.size(); ++i) out[i] = in[columns[i]];
+    previousSourceRow = sourceRow;
   }
 }
 

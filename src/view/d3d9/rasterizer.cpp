@@ -1,6 +1,7 @@
 #include "view/d3d9/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace quorb::d3d9 {
@@ -19,30 +20,93 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
 
 // Edge from a to b; a sample p (in subpixels) is inside when
 // dx * (p.y - ay) - dy * (p.x - ax) >= bias.
-struct Edge {
-  std::int64_t ax, ay, dx, dy;
-  std::int64_t bias;  // 0 on a top or left edge, 1 elsewhere
-
-  Edge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
-      : ax(x0), ay(y0), dx(x1 - x0), dy(y1 - y0) {
+//
+// Along a pixel row that is a bound on the column: px >= ceil(n / a) or px <= floor(m / b).
+// Walking down the rows the numerator changes by a constant, so the bound is carried from row
+// to row as a quotient and remainder (exact, like Bresenham's line), with no division per row.
+class EdgeWalker {
+ public:
+  EdgeWalker(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+             std::int64_t firstRow) {
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
     // With the interior on the positive side in y-down coordinates, a left edge runs upwards
-    // and a top edge runs to the right.
-    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-    bias = topLeft ? 0 : 1;
-  }
-
-  // Narrows [lo, hi] to the pixel columns of row py inside this edge.
-  void ClipSpan(std::int64_t py, std::int64_t* lo, std::int64_t* hi) const {
-    const std::int64_t base = dx * (py * kSubpixel - ay) + dy * ax;
-    const std::int64_t step = -dy * kSubpixel;  // change of the edge value per pixel column
-    if (step > 0) {
-      *lo = std::max(*lo, CeilDiv(bias - base, step));
-    } else if (step < 0) {
-      *hi = std::min(*hi, FloorDiv(base - bias, -step));
-    } else if (base < bias) {
-      *hi = *lo - 1;
+    // and a top edge runs to the right; those keep the samples exactly on them.
+    const std::int64_t bias = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1;
+    const std::int64_t base = dx * (firstRow * kSubpixel - y0) + dy * x0;  // at column 0
+    const std::int64_t perColumn = -dy * kSubpixel;
+    const std::int64_t perRow = dx * kSubpixel;
+    if (perColumn > 0) {
+      kind_ = Kind::kLowerBound;  // px >= ceil((bias - base) / perColumn)
+      divisor_ = perColumn;
+      const std::int64_t n = bias - base;
+      quotient_ = CeilDiv(n, divisor_);
+      remainder_ = quotient_ * divisor_ - n;  // in [0, divisor)
+      Split(-perRow);
+    } else if (perColumn < 0) {
+      kind_ = Kind::kUpperBound;  // px <= floor((base - bias) / -perColumn)
+      divisor_ = -perColumn;
+      const std::int64_t m = base - bias;
+      quotient_ = FloorDiv(m, divisor_);
+      remainder_ = m - quotient_ * divisor_;  // in [0, divisor)
+      Split(perRow);
+    } else {
+      kind_ = Kind::kRowTest;  // the same for every column: base >= bias
+      quotient_ = base - bias;
+      stepQuotient_ = perRow;
     }
   }
+
+  // Narrows [lo, hi] to this edge's columns on the current row.
+  void Clip(std::int64_t* lo, std::int64_t* hi) const {
+    switch (kind_) {
+      case Kind::kLowerBound:
+        *lo = std::max(*lo, quotient_);
+        break;
+      case Kind::kUpperBound:
+        *hi = std::min(*hi, quotient_);
+        break;
+      case Kind::kRowTest:
+        if (quotient_ < 0) *hi = *lo - 1;
+        break;
+    }
+  }
+
+  void NextRow() {
+    switch (kind_) {
+      case Kind::kLowerBound:
+        quotient_ += stepQuotient_;
+        remainder_ -= stepRemainder_;
+        if (remainder_ < 0) {
+          remainder_ += divisor_;
+          ++quotient_;
+        }
+        break;
+      case Kind::kUpperBound:
+        quotient_ += stepQuotient_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= divisor_) {
+          remainder_ -= divisor_;
+          ++quotient_;
+        }
+        break;
+      case Kind::kRowTest:
+        quotient_ += stepQuotient_;
+        break;
+    }
+  }
+
+ private:
+  enum class Kind { kLowerBound, kUpperBound, kRowTest };
+
+  // The numerator's change per row as whole divisors and a remainder in [0, divisor).
+  void Split(std::int64_t perRow) {
+    stepQuotient_ = FloorDiv(perRow, divisor_);
+    stepRemainder_ = perRow - stepQuotient_ * divisor_;
+  }
+
+  Kind kind_;
+  std::int64_t divisor_ = 1, quotient_ = 0, remainder_ = 0;
+  std::int64_t stepQuotient_ = 0, stepRemainder_ = 0;
 };
 
 // a(x, y) = at0 + ddx * (x - x0) + ddy * (y - y0) over the triangle's plane.
@@ -154,7 +218,9 @@ struct Interpolants {
 };
 
 // One pixel row from column lo to hi (inclusive), all inside the triangle.
-template <bool kDepthTest, bool kDepthWrite, bool kGradient, Blend kBlend>
+// kLessEqual: the depth test is the default D3DCMP_LESSEQUAL, compiled in; otherwise the
+// state's function is looked up per pixel.
+template <bool kDepthTest, bool kLessEqual, bool kDepthWrite, bool kGradient, Blend kBlend>
 void FillSpan(const RasterState& state, const Setup& setup, const Interpolants& in,
               std::uint32_t flatColor, std::uint32_t* colorRow, float* depthRow, int lo, int hi,
               int py) {
@@ -170,9 +236,36 @@ void FillSpan(const RasterState& state, const Setup& setup, const Interpolants& 
     aw = in.a.At(fx, fy, setup.x0, setup.y0);
   }
   const std::uint32_t alphaFill = state.targetHasAlpha ? 0u : 0xFF000000u;
+  if constexpr (!kGradient && kBlend == Blend::kOpaque && (!kDepthTest || kLessEqual)) {
+    // The common case of the program's stickers and box: one colour, the default depth test.
+    // Written without branches and with each depth computed from the span's start, so that
+    // the compiler can run several pixels at once.
+    const std::uint32_t color = flatColor | alphaFill;
+    std::uint32_t* out = colorRow + lo;
+    float* depth = kDepthTest || kDepthWrite ? depthRow + lo : nullptr;
+    const int count = hi - lo + 1;
+    for (int i = 0; i < count; ++i) {
+      const float key = z + dz * static_cast<float>(i);
+      if constexpr (kDepthTest) {
+        // All ones where the pixel passes: select by masks rather than by branches.
+        const std::uint32_t mask = 0u - static_cast<std::uint32_t>(key <= depth[i]);
+        out[i] = (color & mask) | (out[i] & ~mask);
+        if constexpr (kDepthWrite) {
+          depth[i] = std::bit_cast<float>((std::bit_cast<std::uint32_t>(key) & mask) |
+                                          (std::bit_cast<std::uint32_t>(depth[i]) & ~mask));
+        }
+      } else {
+        out[i] = color;
+        if constexpr (kDepthWrite) depth[i] = key;
+      }
+    }
+    return;
+  }
   for (int px = lo; px <= hi; ++px) {
     bool pass = true;
-    if constexpr (kDepthTest) pass = DepthPasses(state.depthFunc, z, depthRow[px]);
+    if constexpr (kDepthTest) {
+      pass = kLessEqual ? z <= depthRow[px] : DepthPasses(state.depthFunc, z, depthRow[px]);
+    }
     if (pass) {
       std::uint32_t color = flatColor;
       if constexpr (kGradient) {
@@ -202,32 +295,37 @@ void FillSpan(const RasterState& state, const Setup& setup, const Interpolants& 
 using SpanFiller = void (*)(const RasterState&, const Setup&, const Interpolants&, std::uint32_t,
                             std::uint32_t*, float*, int, int, int);
 
-template <bool kDepthTest, bool kDepthWrite, bool kGradient>
+template <bool kDepthTest, bool kLessEqual, bool kDepthWrite, bool kGradient>
 SpanFiller PickBlend(Blend blend) {
   switch (blend) {
     case Blend::kOpaque:
-      return &FillSpan<kDepthTest, kDepthWrite, kGradient, Blend::kOpaque>;
+      return &FillSpan<kDepthTest, kLessEqual, kDepthWrite, kGradient, Blend::kOpaque>;
     case Blend::kSrcAlpha:
-      return &FillSpan<kDepthTest, kDepthWrite, kGradient, Blend::kSrcAlpha>;
+      return &FillSpan<kDepthTest, kLessEqual, kDepthWrite, kGradient, Blend::kSrcAlpha>;
     case Blend::kGeneric:
-      return &FillSpan<kDepthTest, kDepthWrite, kGradient, Blend::kGeneric>;
+      return &FillSpan<kDepthTest, kLessEqual, kDepthWrite, kGradient, Blend::kGeneric>;
   }
   return nullptr;
 }
 
-template <bool kDepthTest, bool kDepthWrite>
+template <bool kDepthTest, bool kLessEqual, bool kDepthWrite>
 SpanFiller PickGradient(bool gradient, Blend blend) {
-  return gradient ? PickBlend<kDepthTest, kDepthWrite, true>(blend)
-                  : PickBlend<kDepthTest, kDepthWrite, false>(blend);
+  return gradient ? PickBlend<kDepthTest, kLessEqual, kDepthWrite, true>(blend)
+                  : PickBlend<kDepthTest, kLessEqual, kDepthWrite, false>(blend);
 }
 
-SpanFiller PickFiller(bool depthTest, bool depthWrite, bool gradient, Blend blend) {
-  if (depthTest) {
-    return depthWrite ? PickGradient<true, true>(gradient, blend)
-                      : PickGradient<true, false>(gradient, blend);
+SpanFiller PickFiller(const RasterState& state, bool depthTest, bool depthWrite, bool gradient,
+                      Blend blend) {
+  if (!depthTest) {
+    return depthWrite ? PickGradient<false, false, true>(gradient, blend)
+                      : PickGradient<false, false, false>(gradient, blend);
   }
-  return depthWrite ? PickGradient<false, true>(gradient, blend)
-                    : PickGradient<false, false>(gradient, blend);
+  if (state.depthFunc == D3DCMP_LESSEQUAL) {
+    return depthWrite ? PickGradient<true, true, true>(gradient, blend)
+                      : PickGradient<true, true, false>(gradient, blend);
+  }
+  return depthWrite ? PickGradient<true, false, true>(gradient, blend)
+                    : PickGradient<true, false, false>(gradient, blend);
 }
 
 bool Usable(const RasterVertex& v) {
@@ -267,8 +365,6 @@ void RasterizeTriangle(const RasterTarget& target, const RasterState& state, con
     std::swap(sy[1], sy[2]);
     area = -area;
   }
-  const Edge edges[3] = {Edge(sx[0], sy[0], sx[1], sy[1]), Edge(sx[1], sy[1], sx[2], sy[2]),
-                         Edge(sx[2], sy[2], sx[0], sy[0])};
 
   // Pixel centres inside the bounding box, limited to the clip rectangle.
   const std::int64_t minX =
@@ -320,11 +416,17 @@ void RasterizeTriangle(const RasterTarget& target, const RasterState& state, con
   }
   const bool depthTest = state.depthTest && target.depth != nullptr;
   const bool depthWrite = depthTest && state.depthWrite;
-  const SpanFiller fill = PickFiller(depthTest, depthWrite, !flat, blend);
+  const SpanFiller fill = PickFiller(state, depthTest, depthWrite, !flat, blend);
 
+  EdgeWalker edges[3] = {EdgeWalker(sx[0], sy[0], sx[1], sy[1], minY),
+                         EdgeWalker(sx[1], sy[1], sx[2], sy[2], minY),
+                         EdgeWalker(sx[2], sy[2], sx[0], sy[0], minY)};
   for (std::int64_t py = minY; py <= maxY; ++py) {
     std::int64_t lo = minX, hi = maxX;
-    for (const Edge& e : edges) e.ClipSpan(py, &lo, &hi);
+    for (EdgeWalker& e : edges) {
+      e.Clip(&lo, &hi);
+      e.NextRow();
+    }
     if (lo > hi) continue;
     const int row = static_cast<int>(py);
     float* depthRow =
