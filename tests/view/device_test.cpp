@@ -322,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CompareCase{"LessKeepsTheEarlierEqual", D3DCMP_LESS, kRed},
                       CompareCase{"AlwaysShowsTheLast", D3DCMP_ALWAYS, kBlue},
                       CompareCase{"NeverShowsNothing", D3DCMP_NEVER, kBlack},
-                      CompareCase{"GreaterShowsTheFarther", D3DCMP_GREATER, kBlack}),
+                      CompareCase{"GreaterPassesNothingBeforeTheClearedFarPlane", D3DCMP_GREATER,
+                                  kBlack}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(Depth, WithoutDepthWritesANearWallDoesNotHideALaterFarOne) {
@@ -826,6 +827,121 @@ TEST(ReferenceCounting, CompanionReferencesKeepTheDeviceAlive) {
   IDirect3DDevice9* raw = device.get();
   EXPECT_EQ(2u, raw->AddRef());
   EXPECT_EQ(1u, raw->Release());
+}
+
+}  // namespace
+}  // namespace quorb::d3d9
+
+namespace quorb::d3d9 {
+namespace {
+
+// The cube as the program draws it, through the program's camera and states, every face in a
+// colour of its own.
+class CubeScene : public ::testing::Test {
+ protected:
+  static constexpr D3DCOLOR kFaces[6] = {0xFF0000FFu, 0xFFFFFF00u, 0xFFFF0000u,
+                                         0xFFFF00FFu, 0xFF00FF00u, 0xFF00FFFFu};
+
+  void SetUp() override {
+    device = CreateTestDevice({.width = 392, .height = 354});
+    testing::SetUpLikeTheProgram(device.get());
+    device->GetViewport(&viewport);
+  }
+
+  void Draw(int fadedFace = -1) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->BeginScene();
+    for (int face = 0; face < 6; ++face) {
+      for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+          ColorVertex quad[4];
+          testing::StickerQuad(face, row, column, kFaces[face], quad);
+          if (face == fadedFace && row == 1 && column == 1) quad[0].color = quad[3].color = 0;
+          device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColorVertex));
+        }
+      }
+    }
+    device->EndScene();
+  }
+
+  std::uint32_t At(D3DXVECTOR3 point) {
+    const D3DXMATRIX view = testing::ProgramView(), projection = testing::ProgramProjection();
+    D3DXMATRIX world;
+    D3DXMatrixIdentity(&world);
+    D3DXVECTOR3 screen;
+    D3DXVec3Project(&screen, &point, &viewport, &projection, &view, &world);
+    return Pixel(device.get(), static_cast<int>(std::lround(screen.x)),
+                 static_cast<int>(std::lround(screen.y)));
+  }
+
+  ReleasedPtr<IDirect3DDevice9> device;
+  D3DVIEWPORT9 viewport;
+};
+
+TEST_F(CubeScene, ShowsTopOnTopLeftOnTheLeftAndFrontOnTheRight) {
+  Draw();
+  const platform::Framebuffer fb = device->BackBuffer();
+  // Each face's centre sticker, and where it lands: Top above the middle, Left (x = +1) to the
+  // lower left, Front (z = +1) to the lower right.
+  const D3DXVECTOR3 centres[3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+  const int faces[3] = {0, 4, 2};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kFaces[faces[i]], At(centres[i])) << "face " << faces[i];
+  const D3DXMATRIX view = testing::ProgramView(), projection = testing::ProgramProjection();
+  D3DXMATRIX world;
+  D3DXMatrixIdentity(&world);
+  D3DXVECTOR3 top, left, front;
+  D3DXVec3Project(&top, &centres[0], &viewport, &projection, &view, &world);
+  D3DXVec3Project(&left, &centres[1], &viewport, &projection, &view, &world);
+  D3DXVec3Project(&front, &centres[2], &viewport, &projection, &view, &world);
+  EXPECT_LT(top.y, left.y);
+  EXPECT_LT(left.x, 196.0f);
+  EXPECT_GT(front.x, 196.0f);
+  // The three far faces face away and are culled: none of their pixels shows.
+  int far = 0;
+  for (int y = 0; y < fb.height; ++y) {
+    for (int x = 0; x < fb.width; ++x) {
+      const std::uint32_t p = fb.row(y)[x];
+      far += p == kFaces[1] || p == kFaces[3] || p == kFaces[5];
+    }
+  }
+  EXPECT_EQ(0, far);
+}
+
+TEST_F(CubeScene, GapsAreBlackBetweenRowsButStickersMeetAlongTheEdges) {
+  Draw();
+  // Between the first and second column of the top face, and between two rows of the front.
+  EXPECT_EQ(kBlack, At({-0.3666f, 1, 0}));
+  EXPECT_EQ(kBlack, At({0, 0.3f, 1}));
+  // At the edge between top and front, inside a column: the two faces touch.
+  for (float x : {-0.7f, 0.0f, 0.7f}) {
+    EXPECT_EQ(kFaces[0], At({x, 1, 0.97f})) << x;
+    EXPECT_EQ(kFaces[2], At({x, 0.97f, 1})) << x;
+    EXPECT_NE(kBlack, At({x, 1, 1})) << x;
+  }
+}
+
+// A sticker whose first and last corners are transparent black fades across its diagonal.
+TEST_F(CubeScene, TransparentCornersFadeAStickerAcrossItsDiagonal) {
+  Draw(2);
+  ColorVertex quad[4];
+  testing::StickerQuad(2, 1, 1, kFaces[2], quad);
+  auto point = [&](int i, int j, float t) {
+    return D3DXVECTOR3(quad[i].x + t * (quad[j].x - quad[i].x),
+                       quad[i].y + t * (quad[j].y - quad[i].y),
+                       quad[i].z + t * (quad[j].z - quad[i].z));
+  };
+  // Full along the diagonal P2-P3 that the two triangles share, dark towards P1 and P4.
+  const std::uint32_t nearFirst = At(point(0, 3, 0.06f)) >> 16 & 0xFF;
+  const std::uint32_t nearLast = At(point(3, 0, 0.06f)) >> 16 & 0xFF;
+  const std::uint32_t nearSecond = At(point(1, 2, 0.06f)) >> 16 & 0xFF;
+  const std::uint32_t centre = At(point(0, 3, 0.5f)) >> 16 & 0xFF;
+  const std::uint32_t halfway = At(point(0, 3, 0.25f)) >> 16 & 0xFF;
+  EXPECT_LT(nearFirst, 40u);
+  EXPECT_LT(nearLast, 40u);
+  EXPECT_GT(nearSecond, 240u);
+  EXPECT_GT(centre, 240u);
+  // Half-way from P1 to the diagonal colour and alpha are both half: a quarter of the red.
+  EXPECT_NEAR(64.0, static_cast<double>(halfway), 12.0);
 }
 
 }  // namespace

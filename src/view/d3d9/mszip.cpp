@@ -48,7 +48,9 @@ class RawInflater {
 
 MsZipResult InflateMsZipBlocks(std::span<const std::uint8_t> blocks, std::size_t outputSize) {
   MsZipResult result;
-  result.data.resize(outputSize);
+  // Grown block by block rather than sized from the promised total, so that a small input
+  // claiming a large output costs no more memory than its blocks really give.
+  result.data.reserve(std::min(outputSize, 8 * kMsZipBlockSize));
   RawInflater inflater;
   if (!inflater.ok()) return Failure(MsZipStatus::kBadDeflate, "zlib could not start inflating");
   z_stream* z = inflater.stream();
@@ -81,6 +83,7 @@ MsZipResult InflateMsZipBlocks(std::span<const std::uint8_t> blocks, std::size_t
         return Failure(MsZipStatus::kBadDeflate, "zlib refused the previous block as dictionary");
       }
     }
+    result.data.resize(out + plainSize);
     // zlib's input pointer is not const in its interface; it never writes through it.
     z->next_in = const_cast<Bytef*>(&blocks[in + 6]);
     z->avail_in = static_cast<uInt>(packedSize - 2);
