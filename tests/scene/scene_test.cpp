@@ -48,8 +48,7 @@ std::string Hex(std::uint32_t value) {
   return text;
 }
 
-// The three faces the default camera sees, and for each the two in-face axes (row, column)
-// with the axis that points out of it.
+// The three faces the default camera sees.
 constexpr int kVisibleFaces[] = {kFaceU, kFaceL, kFaceF};
 
 D3DXVECTOR3 ToVector(const Vec3i& v) {

@@ -15,7 +15,7 @@ struct Camera {
   D3DXMATRIX projection;
 };
 
-// The program's camera: from (3, 3, 3) at the centre, y up, a quarter turn of view.
+// The program's camera: from (3, 3, 3) at the centre, y up, a field of view of pi/4.
 Camera ProgramCamera() {
   Camera camera;
   const D3DXVECTOR3 eye(3.0f, 3.0f, 3.0f), at(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
