@@ -62,7 +62,7 @@ struct MouseTarget {
 bool AimLocked(Core& core, HWND window, int x, int y, MouseTarget* target) {
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return false;
-  Window* top = detail::TopLevelOfLocked(core, w);
+  Window* top = &detail::RootOfLocked(core, *w);
   const POINT inTop = detail::ClientOriginInTopLevelLocked(core, w);
   const POINT topScreen = detail::ClientOriginOnScreenLocked(core, top);
   target->screen = POINT{topScreen.x + inTop.x + x, topScreen.y + inTop.y + y};
@@ -162,7 +162,7 @@ void MouseButton(HWND window, Button button, bool down, int x, int y) {
     std::lock_guard<std::mutex> lock(core.mutex);
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr) return;
-    Window* top = detail::TopLevelOfLocked(core, w);
+    Window* top = &detail::RootOfLocked(core, *w);
     if (down && core.active != top->handle && (top->style & WS_DISABLED) == 0) {
       activate = top->handle;
     }

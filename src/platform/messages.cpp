@@ -269,6 +269,7 @@ void MarkThreadEndedLocked(Core& core, DWORD threadId) {
   if (it == core.queues.end()) return;
   ThreadQueue& queue = *it->second;
   queue.alive = false;
+  if (core.backendThread == threadId) core.backendThread = 0;
   ReleaseSentMessagesLocked(queue, nullptr);
   queue.posted.clear();
   queue.timers.clear();

@@ -501,10 +501,17 @@ Window* FindWindowLocked(Core& core, HWND window) {
 }
 
 Window* TopLevelOfLocked(Core& core, Window* window) {
-  for (int depth = 0; window != nullptr && window->isChild() && depth < 256; ++depth) {
-    window = FindWindowLocked(core, window->parent);
+  return window == nullptr ? nullptr : &RootOfLocked(core, *window);
+}
+
+Window& RootOfLocked(Core& core, Window& window) {
+  Window* w = &window;
+  for (int depth = 0; w->isChild() && depth < 256; ++depth) {
+    Window* parent = FindWindowLocked(core, w->parent);
+    if (parent == nullptr) break;
+    w = parent;
   }
-  return window;
+  return *w;
 }
 
 bool IsVisibleLocked(Core& core, const Window* window) {
@@ -710,7 +717,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
       if (width == CW_USEDEFAULT) width = height = 0;
     } else {
       w->owner =
-          parentWindow != nullptr ? detail::TopLevelOfLocked(core, parentWindow)->handle : nullptr;
+          parentWindow != nullptr ? detail::RootOfLocked(core, *parentWindow).handle : nullptr;
       w->menu = windowMenu;
       if (x == CW_USEDEFAULT) {
         const int step = static_cast<int>(core.topLevel.size() % 10) * detail::kCascadeStep;
@@ -725,7 +732,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
     w->insets = detail::ComputeInsets(w->style, exStyle, windowMenu != nullptr);
     if (!child) {
-      w->queue->pumpsBackend = true;
+      if (core.backendThread == 0) core.backendThread = w->queue->threadId;
+      w->queue->pumpsBackend = w->queue->threadId == core.backendThread;
       detail::ResizeFramebufferLocked(core, w.get());
       core.topLevel.push_back(handle);
     } else {
@@ -1130,9 +1138,9 @@ HWND GetAncestor(HWND window, UINT flags) {
     case GA_PARENT:
       return w->isChild() ? w->parent : nullptr;
     case GA_ROOT:
-      return detail::TopLevelOfLocked(core, w)->handle;
+      return detail::RootOfLocked(core, *w).handle;
     case GA_ROOTOWNER: {
-      Window* root = detail::TopLevelOfLocked(core, w);
+      Window* root = &detail::RootOfLocked(core, *w);
       for (int depth = 0; root->owner != nullptr && depth < 256; ++depth) {
         Window* owner = detail::FindWindowLocked(core, root->owner);
         if (owner == nullptr) break;
@@ -1280,7 +1288,7 @@ LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
       for (Window* step = o; step != nullptr; step = detail::FindWindowLocked(core, step->owner)) {
         if (step == w) return 0;
       }
-      w->owner = o != nullptr ? detail::TopLevelOfLocked(core, o)->handle : nullptr;
+      w->owner = o != nullptr ? detail::RootOfLocked(core, *o).handle : nullptr;
       return previous;
     }
     case GWLP_ID:
@@ -1329,7 +1337,7 @@ HWND SetFocus(HWND window) {
     if (window != nullptr) {
       Window* w = detail::FindWindowLocked(core, window);
       if (w == nullptr || w->destroying) return nullptr;
-      top = detail::TopLevelOfLocked(core, w)->handle;
+      top = detail::RootOfLocked(core, *w).handle;
       needActivate = core.active != top;
     }
   }
@@ -1544,7 +1552,7 @@ bool CopyClientPixels(HWND window, std::vector<std::uint32_t>* pixels, int* widt
   std::lock_guard<std::mutex> lock(core.mutex);
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return false;
-  Window* top = detail::TopLevelOfLocked(core, w);
+  Window* top = &detail::RootOfLocked(core, *w);
   if (top == nullptr) return false;
   const POINT origin = detail::ClientOriginInTopLevelLocked(core, w);
   *width = w->clientWidth();

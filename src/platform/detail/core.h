@@ -78,7 +78,7 @@ struct ThreadQueue {
   int quitCode = 0;
   bool alive = true;
   bool refusesSent = false;
-  bool pumpsBackend = false;  // owns top-level windows, so waits in the backend's pumpInput
+  bool pumpsBackend = false;  // the backend's thread: waits in the backend's pumpInput
   DWORD lastMessageTime = 0;
   DWORD lastMessagePos = 0;
   UINT_PTR nextThreadTimerId = 1;
@@ -141,6 +141,8 @@ struct Core {
   ATOM nextAtom = 0xC000;
   std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
   std::uintptr_t nextHandle = 0x10010;  // never reused, so stale handles stay invalid
+  // The thread that created the first top-level window: the one that pumps the backend's input.
+  DWORD backendThread = 0;
   HWND active = nullptr;
   HWND focus = nullptr;
   HWND capture = nullptr;
@@ -180,7 +182,9 @@ void MarkThreadEndedLocked(Core& core, DWORD threadId);
 bool RunOnWindowThread(HWND window, const std::function<void()>& call);
 
 Window* FindWindowLocked(Core& core, HWND window);
-Window* TopLevelOfLocked(Core& core, Window* window);
+Window* TopLevelOfLocked(Core& core, Window* window);  // null only for null
+// The top-level window above a window (itself when top-level), or the last ancestor found.
+Window& RootOfLocked(Core& core, Window& window);
 bool IsDescendantLocked(Core& core, HWND window, HWND ancestor);
 // Reallocates a top-level window's pixels for its client size, keeping what still fits.
 void ResizeFramebufferLocked(Core& core, Window* window);
