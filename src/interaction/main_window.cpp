@@ -271,6 +271,12 @@ platform::LRESULT MainWindowProc(platform::HWND window, UINT message, platform::
     case platform::WM_SIZING:
       KeepWindowSquare(wParam, reinterpret_cast<platform::RECT*>(lParam));
       break;
+    case platform::WM_ERASEBKGND:
+      // The picture covers the whole client area: erasing it to the class background would
+      // leave the window grey after a resize, since WM_PAINT only presents the last frame.
+      // Without a device there is no picture, and the background shows.
+      if (g_device != nullptr) return 1;
+      break;
     case platform::WM_PAINT:
       // Only the last frame is shown again; the scene is drawn when something changes.
       if (g_device != nullptr) PresentAndDrawMultiViews();

@@ -8,6 +8,10 @@ void StartTableBuilderThread(platform::HWND mainWindow) {
   (void)mainWindow;
 }
 
+bool TableBuilderRunning() {
+  return false;
+}
+
 void SolveCommand() {}
 void StepSolveCommand() {}
 

@@ -11,6 +11,8 @@ namespace quorb {
 // Start-up: starts the solver's table-building worker. Nothing is built yet, so Solve and
 // Step Solve stay grayed.
 void StartTableBuilderThread(platform::HWND mainWindow);
+// Whether the worker is still building the tables.
+bool TableBuilderRunning();
 
 // Solve (40007) and Step Solve (40020).
 void SolveCommand();

@@ -114,9 +114,14 @@ void ReleaseDevice() {
 
 void RecreateDevice() {
   ReleaseDevice();
-  // A failed creation has shown its box and left no device: the window keeps no picture, and
-  // everything that draws checks for the device, until the next "Resize Buffer" succeeds.
-  if (InitDevice()) RenderFrame();
+  if (InitDevice()) {
+    RenderFrame();
+    return;
+  }
+  // The creation has shown its box and left no device. The window keeps no picture (the last
+  // frame is wiped to the background, as it would never change again) until the next
+  // "Resize Buffer" succeeds; everything that draws checks for the device meanwhile.
+  platform::InvalidateRect(g_mainWindow, nullptr, true);
 }
 
 }  // namespace quorb

@@ -84,7 +84,6 @@ bool StartProgram(platform::HINSTANCE instance) {
   g_d3d = nullptr;
   g_device = nullptr;
   g_mainWindowTarget.SetWindow(nullptr);
-  g_mainWindowTarget.ResetPresentCount();
 
   // 5: the menu, the icon and the two classes, which differ only in procedure and name.
   g_instance = instance;

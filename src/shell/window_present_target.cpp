@@ -26,7 +26,6 @@ platform::Framebuffer WindowPresentTarget::ClientArea() {
 void WindowPresentTarget::Presented(const platform::Rect& area) {
   (void)area;  // the whole client picture is handed over; it is the client's size already
   if (window_ == nullptr || width_ == 0) return;
-  ++presentCount_;
   platform::StretchToClient(window_, {pixels_.data(), width_, height_, width_});
 }
 

@@ -19,16 +19,11 @@ class WindowPresentTarget final : public d3d9::PresentTarget {
   platform::Framebuffer ClientArea() override;
   void Presented(const platform::Rect& area) override;
 
-  // Frames shown since start-up, for tests that count what a command drew.
-  std::uint64_t PresentCount() const { return presentCount_; }
-  void ResetPresentCount() { presentCount_ = 0; }
-
  private:
   platform::HWND window_ = nullptr;
   std::vector<std::uint32_t> pixels_;
   int width_ = 0;
   int height_ = 0;
-  std::uint64_t presentCount_ = 0;
 };
 
 // The main window's target, handed to the device in g_presentParams.

@@ -1,0 +1,77 @@
+// Scripts of the headless run: each line sends the program what a person would cause (a menu
+// command, a key, the mouse, a resize, time passing) or prints what a person would see (the
+// title, a menu item's state, the cube, the message boxes, a picture of a window).
+//
+//   command ID                          click the menu item with this command id
+//   key C                               type the character C
+//   mouse left|right down|up X Y        press or release a button at client point (X, Y)
+//   mouse [left|right] move X Y         move the mouse to client point (X, Y)
+//   size W H                            resize the main window aiming at a W x H client area
+//   wait MS                             let MS milliseconds of the program's clock pass
+//   wait-ready                          handle messages until the solver's tables are built
+//   clock virtual|real                  switch the program's clock
+//   title                               print the main window's title
+//   menu-state ID                       print: ID checked|unchecked grayed|enabled "TEXT"
+//   cube                                print the 54 sticker bytes as two-digit hex values
+//   messages                            print every message box so far: caption, tab, text
+//   screenshot FILE.png [WINDOW-TITLE]  write a window's client area (default: the main one)
+//   quit                                end the program as Exit does
+//
+// Blank lines and lines starting with '#' are skipped. Words are separated by blanks; the
+// window title of screenshot is the rest of the line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorb::script {
+
+enum class LineKind {
+  kCommand,
+  kKey,
+  kMouse,
+  kSize,
+  kWait,
+  kWaitReady,
+  kClock,
+  kTitle,
+  kMenuState,
+  kCube,
+  kMessages,
+  kScreenshot,
+  kQuit,
+};
+
+enum class MouseAction { kDown, kUp, kMove };
+enum class MouseButtonName { kNone, kLeft, kRight };
+
+struct Line {
+  int number = 0;  // 1-based, in the file or in the -e text
+  LineKind kind = LineKind::kQuit;
+  unsigned id = 0;     // command, menu-state
+  char character = 0;  // key
+  MouseButtonName button = MouseButtonName::kNone;
+  MouseAction action = MouseAction::kMove;
+  int x = 0;  // mouse: client point; size: client width and height
+  int y = 0;
+  std::uint32_t milliseconds = 0;  // wait
+  bool virtualClock = false;       // clock
+  std::string path;                // screenshot
+  std::string windowTitle;         // screenshot; empty for the main window
+};
+
+struct ParseResult {
+  std::vector<Line> lines;
+  // Empty when every line was understood; else "line N: ..." for the first one that was not.
+  std::string error;
+};
+
+// Lines separated by newlines, as in a script file (a carriage return before the newline is
+// dropped).
+ParseResult ParseScriptText(std::string_view text);
+// Lines separated by "; ", as given to -e.
+ParseResult ParseInlineScript(std::string_view text);
+
+}  // namespace quorb::script

@@ -1,0 +1,220 @@
+#include "script_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "headless_host.h"
+#include "interaction/command_ids.h"
+#include "interaction/pending_handlers.h"
+#include "model/cube_model.h"
+#include "platform/input.h"
+#include "platform/kernel.h"
+#include "platform/menu.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+#include "shell/shell.h"
+#include "shell/shell_state.h"
+
+namespace quorb::script {
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+}  // namespace
+
+void UseHeadlessBackend() {
+  InstallHeadlessHost();
+}
+
+Session::Session(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+Session::~Session() {
+  Finish();
+}
+
+bool Session::Start() {
+  UseHeadlessBackend();
+  ClearRecordedMessageBoxes();
+  started_ = StartProgram(platform::GetModuleHandle(nullptr));
+  if (!started_) {
+    for (const RecordedMessageBox& box : RecordedMessageBoxes()) {
+      err_ << "quorbcube: the program could not start: " << box.caption << ": " << box.text << "\n";
+    }
+    DiscardProgram();
+    finished_ = true;
+    return false;
+  }
+  Settle();
+  return true;
+}
+
+void Session::Settle() {
+  if (ended_) return;
+  if (!platform::DispatchPendingMessages()) ended_ = true;
+}
+
+bool Session::Fail(const Line& line, const std::string& message) {
+  err_ << "quorbcube: line " << line.number << ": " << message << "\n";
+  return false;
+}
+
+bool Session::Execute(const Line& line) {
+  if (!started_ || finished_) return Fail(line, "the program is not running");
+  if (ended_ && line.kind != LineKind::kMessages && line.kind != LineKind::kQuit) {
+    return Fail(line, "the program has ended");
+  }
+  const platform::HWND main = g_mainWindow;
+  switch (line.kind) {
+    case LineKind::kCommand: {
+      if (platform::GetMenuState(platform::GetMenu(main), line.id, platform::MF_BYCOMMAND) ==
+          platform::kMenuItemNotFound) {
+        return Fail(line, "the main menu has no item " + std::to_string(line.id));
+      }
+      // A grayed item takes no click, as on the screen.
+      platform::input::MenuCommand(main, line.id);
+      Settle();
+      return true;
+    }
+    case LineKind::kKey:
+      platform::input::Character(main, static_cast<unsigned char>(line.character));
+      Settle();
+      return true;
+    case LineKind::kMouse:
+      return RunMouse(line);
+    case LineKind::kSize:
+      platform::input::ResizeClient(main, line.x, line.y);
+      Settle();
+      return true;
+    case LineKind::kWait:
+      if (!platform::DispatchMessagesFor(line.milliseconds)) ended_ = true;
+      return true;
+    case LineKind::kWaitReady:
+      WaitReady();
+      return true;
+    case LineKind::kClock:
+      platform::SetClockMode(line.virtualClock ? platform::ClockMode::kVirtual
+                                               : platform::ClockMode::kReal);
+      return true;
+    case LineKind::kTitle:
+      out_ << platform::GetWindowTextString(main) << "\n";
+      return true;
+    case LineKind::kMenuState:
+      return PrintMenuState(line);
+    case LineKind::kCube: {
+      std::string text;
+      for (std::size_t i = 0; i < CubeModel.size(); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof(hex), "%02x", CubeModel[i]);
+        if (i > 0) text += ' ';
+        text += hex;
+      }
+      out_ << text << "\n";
+      return true;
+    }
+    case LineKind::kMessages:
+      for (const RecordedMessageBox& box : RecordedMessageBoxes()) {
+        out_ << box.caption << "\t" << box.text << "\n";
+      }
+      return true;
+    case LineKind::kScreenshot:
+      return Screenshot(line);
+    case LineKind::kQuit:
+      Finish();
+      return true;
+  }
+  return Fail(line, "unknown line");
+}
+
+bool Session::RunMouse(const Line& line) {
+  const platform::HWND main = g_mainWindow;
+  if (line.action == MouseAction::kMove) {
+    platform::input::MouseMove(main, line.x, line.y);
+  } else {
+    const platform::input::Button button = line.button == MouseButtonName::kRight
+                                               ? platform::input::Button::kRight
+                                               : platform::input::Button::kLeft;
+    platform::input::MouseButton(main, button, line.action == MouseAction::kDown, line.x, line.y);
+  }
+  Settle();
+  return true;
+}
+
+bool Session::PrintMenuState(const Line& line) {
+  const platform::HMENU menu = platform::GetMenu(g_mainWindow);
+  const platform::UINT state = platform::GetMenuState(menu, line.id, platform::MF_BYCOMMAND);
+  if (state == platform::kMenuItemNotFound) {
+    return Fail(line, "the main menu has no item " + std::to_string(line.id));
+  }
+  const bool checked = (state & platform::MF_CHECKED) != 0;
+  const bool grayed = (state & (platform::MF_GRAYED | platform::MF_DISABLED)) != 0;
+  out_ << line.id << (checked ? " checked" : " unchecked") << (grayed ? " grayed" : " enabled")
+       << " " << Quoted(platform::GetMenuItemText(menu, line.id, platform::MF_BYCOMMAND)) << "\n";
+  return true;
+}
+
+bool Session::Screenshot(const Line& line) {
+  platform::HWND window = g_mainWindow;
+  if (!line.windowTitle.empty()) {
+    window = platform::FindWindow(nullptr, line.windowTitle.c_str());
+    if (window == nullptr) return Fail(line, "no window is titled " + Quoted(line.windowTitle));
+  }
+  std::vector<std::uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  if (!platform::CopyClientPixels(window, &pixels, &width, &height)) {
+    return Fail(line, "cannot read the window's picture");
+  }
+  std::string problem;
+  if (!WritePng(line.path, pixels, width, height, &problem)) {
+    return Fail(line, "cannot write " + line.path + ": " + problem);
+  }
+  return true;
+}
+
+void Session::WaitReady() {
+  // The table builder runs in real time whatever the program's clock, so the wait polls.
+  while (!ended_ && !g_solver.isReady() && TableBuilderRunning()) {
+    if (!platform::DispatchMessagesFor(1)) ended_ = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void Session::Finish() {
+  if (!started_ || finished_) return;
+  finished_ = true;
+  if (!ended_) {
+    platform::input::MenuCommand(g_mainWindow, kCommandExit);
+    Settle();
+  }
+  if (ended_) {
+    EndProgram();
+  } else {
+    DiscardProgram();
+  }
+  ended_ = true;
+}
+
+int Session::Run(const std::vector<Line>& lines) {
+  if (!Start()) return kExitStartupFailed;
+  for (const Line& line : lines) {
+    if (!Execute(line)) {
+      Finish();
+      return kExitScriptError;
+    }
+    if (line.kind == LineKind::kQuit) break;
+  }
+  Finish();
+  return kExitOk;
+}
+
+int RunHeadless(const std::vector<Line>& lines, std::ostream& out, std::ostream& err) {
+  Session session(out, err);
+  return session.Run(lines);
+}
+
+}  // namespace quorb::script

@@ -1,0 +1,146 @@
+// Start-up with a damaged DatFile resource: a clear error box and an orderly end, never a
+// crash. This test program carries the menu resource but supplies the DatFile itself, through
+// one resource entry whose data each case replaces before starting the program.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "headless_host.h"
+#include "platform/resources.h"
+#include "program_session.h"
+#include "shell/shell_state.h"
+#include "view/d3d9/xfile_writer.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using quorb::testing::ProgramSession;
+
+Bytes ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Bytes Concatenate(Bytes first, const Bytes& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// The one DatFile entry of this program; a case points it at its own bytes (or renames it away).
+quorb::platform::ResourceEntry g_datFileEntry = {"DatFile", 0, nullptr, 106, nullptr, 0};
+Bytes g_datFileBytes;
+
+void SupplyDatFile(const Bytes& bytes, bool present = true) {
+  static const quorb::platform::ResourceTableRegistration registration(&g_datFileEntry, 1);
+  g_datFileBytes = bytes;
+  g_datFileBytes.push_back(0);  // resource data is followed by one zero byte
+  g_datFileEntry.typeName = present ? "DatFile" : "NotDatFile";
+  g_datFileEntry.data = g_datFileBytes.data();
+  g_datFileEntry.size = bytes.size();
+}
+
+// An X file whose mesh promises four vertices and gives three, in the compressed binary form.
+Bytes MeshWithWrongCounts() {
+  const std::string text =
+      "xof 0303txt 0032\n"
+      "Mesh {\n"
+      "  4;\n"
+      "  0.0; 0.0; 0.0;, 1.0; 0.0; 0.0;, 0.0; 1.0; 0.0;;\n"
+      "  1;\n"
+      "  3; 0, 1, 2;;\n"
+      "}\n";
+  const Bytes plain(text.begin(), text.end());
+  return quorb::d3d9::CompressXFile(plain);
+}
+
+// The real arrow mesh with its first deflate block overwritten: the "CK" block starts 26 bytes
+// in (16 header bytes, the 4-byte total size, two 2-byte block sizes and the signature).
+Bytes MeshWithBadDeflate() {
+  Bytes mesh = ReadFile(QUORB_ARROW_MESH);
+  EXPECT_GT(mesh.size(), 64u);
+  EXPECT_EQ(mesh[24], 'C');
+  EXPECT_EQ(mesh[25], 'K');
+  for (std::size_t i = 26; i < 60 && i < mesh.size(); ++i) mesh[i] = 0xFF;
+  return mesh;
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<Bytes()> datFile;
+  bool present;
+  const char* box;
+};
+
+TEST(BadResources, EachDamageEndsStartUpWithAClearBox) {
+  const Bytes bitmap = ReadFile(QUORB_TEMPLATE_BITMAP);
+  const Bytes mesh = ReadFile(QUORB_ARROW_MESH);
+  ASSERT_EQ(bitmap.size(), 18542u);
+  ASSERT_GT(mesh.size(), 16u);
+  const DamageCase cases[] = {
+      {"missing", [&] { return Concatenate(bitmap, mesh); }, false,
+       "Cannot Load DatFile Resource: the resource is missing"},
+      {"truncated bitmap file header", [&] { return Bytes(bitmap.begin(), bitmap.begin() + 9); },
+       true, "Cannot Load DatFile Resource: the bitmap file header is truncated"},
+      {"truncated bitmap info header", [&] { return Bytes(bitmap.begin(), bitmap.begin() + 40); },
+       true, "Cannot Load DatFile Resource: the bitmap info header is truncated"},
+      {"not a bitmap",
+       [&] {
+         Bytes b = Concatenate(bitmap, mesh);
+         b[0] = 'P';
+         return b;
+       },
+       true, "Cannot Load DatFile Resource: the data does not start with a bitmap"},
+      {"picture of another size",
+       [&] {
+         Bytes b = Concatenate(bitmap, mesh);
+         b[18] = 100;
+         return b;
+       },
+       true,
+       "Cannot Load DatFile Resource: the bitmap is not a 148 x 118 picture of 8 bits per pixel"},
+      {"truncated pixels", [&] { return Bytes(bitmap.begin(), bitmap.begin() + 5000); }, true,
+       "Cannot Load DatFile Resource: the bitmap pixels are truncated"},
+      {"no mesh", [&] { return bitmap; }, true,
+       "Cannot Load DatFile Resource: the arrow mesh is missing after the bitmap"},
+      {"mesh with wrong counts", [&] { return Concatenate(bitmap, MeshWithWrongCounts()); }, true,
+       "Cannot Load Arrow Mesh"},
+      {"mesh with a bad deflate stream", [&] { return Concatenate(bitmap, MeshWithBadDeflate()); },
+       true, "Cannot Load Arrow Mesh"},
+      {"truncated mesh",
+       [&] { return Concatenate(bitmap, Bytes(mesh.begin(), mesh.begin() + 40)); }, true,
+       "Cannot Load Arrow Mesh"},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SupplyDatFile(c.datFile(), c.present);
+    ProgramSession program;
+    EXPECT_FALSE(program.Start());
+    const auto boxes = quorb::script::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error, Ending Program");
+    EXPECT_EQ(boxes[0].text, c.box);
+    EXPECT_NE(program.Errors().find(c.box), std::string::npos) << program.Errors();
+  }
+}
+
+// The same entry with good data starts the program, so the cases above fail for their damage.
+TEST(BadResources, GoodDataThroughTheSameEntryStarts) {
+  SupplyDatFile(Concatenate(ReadFile(QUORB_TEMPLATE_BITMAP), ReadFile(QUORB_ARROW_MESH)));
+  ProgramSession program;
+  ASSERT_TRUE(program.Start()) << program.Errors();
+  EXPECT_NE(quorb::g_arrowMesh, nullptr);
+  ASSERT_NE(quorb::g_templateHeader, nullptr);
+  EXPECT_EQ(quorb::g_templateHeader->bmiHeader.biWidth, 148);
+  // The picture is a writable copy: changing it leaves the resource as it was.
+  quorb::g_templatePixels[0] = 0x55;
+  EXPECT_NE(g_datFileBytes[1078], 0x55);
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// quorbcube run as a person runs it: its arguments, its exit status, what scripts print and
+// the errors they get, and the pictures they write.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/png_file.h"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The text as one shell word.
+std::string Quote(const std::string& text) {
+  std::string quoted(1, '\'');
+  for (char c : text) {
+    if (c == '\'') {
+      quoted.append("'\\''");
+    } else {
+      quoted.push_back(c);
+    }
+  }
+  quoted.push_back('\'');
+  return quoted;
+}
+
+class QuorbcubeTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = "quorbcube_tool_test_";
+    name.append(std::to_string(::getpid()));
+    name.push_back('_');
+    name.append(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  ToolRun Quorbcube(const std::vector<std::string>& arguments) {
+    std::string command = Quote(QUORBCUBE_PATH);
+    for (const std::string& argument : arguments) {
+      command.push_back(' ');
+      command.append(Quote(argument));
+    }
+    const std::filesystem::path out = dir_ / "out.txt";
+    const std::filesystem::path err = dir_ / "err.txt";
+    command.append(" >").append(Quote(out.string())).append(" 2>").append(Quote(err.string()));
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    return run;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(QuorbcubeTool, WithoutArgumentsThereIsNoDisplayBackendYet) {
+  const ToolRun run = Quorbcube({});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("no display backend"), std::string::npos) << run.err;
+}
+
+TEST_F(QuorbcubeTool, BadUsageExitsWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless"},
+      {"--script", "x"},
+      {"--headless", "--script"},
+      {"--headless", "-e", "title", "-e", "cube"},
+      {"--fast"},
+  };
+  for (const auto& arguments : cases) {
+    const ToolRun run = Quorbcube(arguments);
+    EXPECT_EQ(run.status, 2) << arguments.back();
+    EXPECT_NE(run.err.find("usage: quorbcube"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(QuorbcubeTool, InlineScriptPrintsWhatAPersonWouldSee) {
+  const ToolRun run =
+      Quorbcube({"--headless", "-e", "title; menu-state 40007; menu-state 40036; cube; messages"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Quorb Cube\n"
+            "40007 unchecked grayed \"Solve\"\n"
+            "40036 checked enabled \"Drag\"\n"
+            "00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 "
+            "04 05 00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 04 05\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(QuorbcubeTool, ScriptFileRunsItsLinesInOrder) {
+  const std::filesystem::path script = dir_ / "demo.txt";
+  std::ofstream(script) << "# Mix, then back to the start\n"
+                           "clock virtual\n"
+                           "command 40006\n"
+                           "command 40031\n"
+                           "menu-state 40031\n"
+                           "command 40005\n"
+                           "cube\n"
+                           "quit\n"
+                           "title\n";  // after quit: not run
+  const ToolRun run = Quorbcube({"--headless", "--script", script.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "40031 checked enabled \"Under 10 Minutes\"");
+  EXPECT_EQ(run.out.find("Quorb Cube"), std::string::npos);
+  EXPECT_NE(run.out.find("\n00 01 02 03 04 05 00"), std::string::npos) << run.out;
+}
+
+TEST_F(QuorbcubeTool, ScriptErrorsNameTheirLineAndExitWithOne) {
+  const std::filesystem::path script = dir_ / "broken.txt";
+  std::ofstream(script) << "title\n\ncommand 40006\nspin the cube\n";
+  ToolRun run = Quorbcube({"--headless", "--script", script.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");  // nothing runs when a line is not understood
+  EXPECT_NE(run.err.find("line 4: unknown line \"spin the cube\""), std::string::npos) << run.err;
+
+  run = Quorbcube({"--headless", "-e", "title; command 123"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Quorb Cube\n");
+  EXPECT_NE(run.err.find("line 2: the main menu has no item 123"), std::string::npos) << run.err;
+
+  run = Quorbcube({"--headless", "--script", (dir_ / "missing.txt").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot read the script"), std::string::npos) << run.err;
+
+  run = Quorbcube({"--headless", "-e", "screenshot " + (dir_ / "no" / "such" / "x.png").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("line 1: cannot write"), std::string::npos) << run.err;
+
+  run = Quorbcube({"--headless", "-e", "cube; screenshot a.png Colour Chart"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("line 2: no window is titled \"Colour Chart\""), std::string::npos)
+      << run.err;
+}
+
+TEST_F(QuorbcubeTool, ScreenshotWritesTheMainWindowsClientArea) {
+  const std::filesystem::path picture = dir_ / "main.png";
+  const ToolRun run = Quorbcube({"--headless", "-e",
+                                 "size 492 378; screenshot " + picture.string() + "; screenshot " +
+                                     (dir_ / "titled.png").string() + " Quorb Cube"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(quorb::platform::headless::ReadPng(picture.string(), &pixels, &width, &height));
+  EXPECT_EQ(width, 492);  // the square window's client area
+  EXPECT_EQ(height, 454);
+  std::vector<std::uint32_t> titled;
+  ASSERT_TRUE(
+      quorb::platform::headless::ReadPng((dir_ / "titled.png").string(), &titled, &width, &height));
+  EXPECT_EQ(titled, pixels);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The main window's size as the user drags it: the frame stays square, the cursor follows the
+// side that had to move, the picture is stretched until "Resize Buffer" makes a back buffer of
+// the new client size, and a failed re-creation leaves a running program without a picture.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "program_session.h"
+#include "shell/shell_state.h"
+#include "view/d3d9/device.h"
+
+namespace {
+
+using quorb::g_device;
+using quorb::g_frameHeight;
+using quorb::g_frameWidth;
+using quorb::g_mainWindow;
+using quorb::testing::ProgramSession;
+namespace platform = quorb::platform;
+namespace d3d9 = quorb::d3d9;
+
+platform::RECT WindowRect() {
+  platform::RECT rect;
+  platform::GetWindowRect(g_mainWindow, &rect);
+  return rect;
+}
+
+platform::RECT ClientRect() {
+  platform::RECT rect;
+  platform::GetClientRect(g_mainWindow, &rect);
+  return rect;
+}
+
+platform::POINT Cursor() {
+  platform::POINT point;
+  platform::GetCursorPos(&point);
+  return point;
+}
+
+class WindowSizeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(program.Start()) << program.Errors(); }
+  ProgramSession program;
+};
+
+TEST_F(WindowSizeTest, StartsWithTheCreationSizeAndABackBufferOfItsClientArea) {
+  const platform::RECT outer = WindowRect();
+  EXPECT_EQ(outer.right - outer.left, 400);
+  EXPECT_EQ(outer.bottom - outer.top, 424);
+  const platform::RECT client = ClientRect();
+  // The frame and menu take exactly 8 and 46 pixels, which the size record relies on.
+  EXPECT_EQ(client.right, 392);
+  EXPECT_EQ(client.bottom, 378);
+  EXPECT_EQ(g_frameWidth, 400);
+  EXPECT_EQ(g_frameHeight, 424);
+  ASSERT_NE(g_device, nullptr);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 392u);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferHeight, 378u);
+}
+
+struct SizingCase {
+  const char* name;
+  int clientWidth;  // what the user aims at (size W H)
+  int clientHeight;
+  int side;  // the square outer size that results
+  int cursorDx;
+  int cursorDy;
+};
+
+TEST(WindowSizing, TheFrameStaysSquareAndTheCursorFollows) {
+  const SizingCase cases[] = {
+      // Dragging the right edge 100 pixels out: the height follows, the cursor moves down.
+      {"right edge", 492, 378, 500, 0, 100},
+      // Dragging the bottom edge 100 pixels down: the width follows, the cursor moves right.
+      {"bottom edge", 392, 478, 524, 100, 0},
+      // Both by the same amount: the height decides, and nothing is left for the cursor.
+      {"corner", 492, 478, 524, 0, 0},
+      // Narrower: the height shrinks with it and the cursor moves up.
+      {"right edge inwards", 300, 378, 308, 0, -92},
+  };
+  for (const SizingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramSession program;
+    ASSERT_TRUE(program.Start()) << program.Errors();
+    platform::SetCursorPos(600, 600);  // room to move every way on the screen
+    const platform::POINT before = Cursor();
+    program.Run("size " + std::to_string(c.clientWidth) + " " + std::to_string(c.clientHeight));
+    const platform::RECT outer = WindowRect();
+    EXPECT_EQ(outer.right - outer.left, c.side);
+    EXPECT_EQ(outer.bottom - outer.top, c.side);
+    EXPECT_EQ(ClientRect().right, c.side - 8);
+    EXPECT_EQ(ClientRect().bottom, c.side - 46);
+    EXPECT_EQ(g_frameWidth, c.side);
+    EXPECT_EQ(g_frameHeight, c.side);
+    const platform::POINT after = Cursor();
+    EXPECT_EQ(after.x - before.x, c.cursorDx);
+    EXPECT_EQ(after.y - before.y, c.cursorDy);
+  }
+}
+
+// Dragging a top corner moves the cursor the other way, since the top edge moves.
+TEST_F(WindowSizeTest, TopCornersShiftTheCursorUpwards) {
+  platform::SetCursorPos(600, 600);
+  const platform::POINT before = Cursor();
+  const platform::RECT outer = WindowRect();
+  // The top-right corner dragged 100 right and 10 up: the width moved more.
+  const platform::RECT proposed{outer.left, outer.top - 10, outer.right + 100, outer.bottom};
+  ASSERT_TRUE(platform::input::Resize(g_mainWindow, proposed, platform::WMSZ_TOPRIGHT));
+  const platform::RECT result = WindowRect();
+  EXPECT_EQ(result.right - result.left, 500);
+  EXPECT_EQ(result.bottom - result.top, 500);
+  const platform::POINT after = Cursor();
+  EXPECT_EQ(after.x - before.x, 0);
+  EXPECT_EQ(after.y - before.y, -((500 - 400) - (434 - 424)));
+}
+
+TEST_F(WindowSizeTest, ASquareProposalIsTakenAsItIs) {
+  platform::SetCursorPos(600, 600);
+  const platform::POINT before = Cursor();
+  const platform::RECT outer = WindowRect();
+  const platform::RECT proposed{outer.left, outer.top, outer.left + 450, outer.top + 450};
+  ASSERT_TRUE(platform::input::Resize(g_mainWindow, proposed, platform::WMSZ_BOTTOMRIGHT));
+  EXPECT_EQ(WindowRect().right - WindowRect().left, 450);
+  EXPECT_EQ(WindowRect().bottom - WindowRect().top, 450);
+  EXPECT_EQ(Cursor().x, before.x);
+  EXPECT_EQ(Cursor().y, before.y);
+  // WM_SIZE keeps the record at client + 8 and + 46.
+  EXPECT_EQ(g_frameWidth, 450);
+  EXPECT_EQ(g_frameHeight, 450);
+}
+
+TEST_F(WindowSizeTest, ThePictureIsStretchedUntilResizeBufferMatchesTheClientArea) {
+  program.Run("size 492 378");
+  const platform::RECT client = ClientRect();
+  ASSERT_EQ(client.right, 492);
+  ASSERT_EQ(client.bottom, 454);
+  // The old back buffer, shown over the whole new client area.
+  EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 392u);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferHeight, 378u);
+  ProgramSession::Picture stretched = program.MainPicture();
+  ASSERT_EQ(stretched.width, 492);
+  ASSERT_EQ(stretched.height, 454);
+  // The top face's middle is blue there, not the window's grey background.
+  EXPECT_EQ(quorb::testing::CountColor(stretched, 236, 120, 256, 140, 0x0000FF), 400);
+
+  program.Run("command 40022");
+  ASSERT_NE(g_device, nullptr);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 492u);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferHeight, 454u);
+  EXPECT_EQ(quorb::g_viewport.Width, 492u);
+  EXPECT_EQ(quorb::g_viewport.Height, 454u);
+  EXPECT_NE(quorb::g_font, nullptr);
+  EXPECT_NE(quorb::g_line, nullptr);
+  EXPECT_NE(quorb::g_arrowMesh, nullptr);
+  const ProgramSession::Picture fresh = program.MainPicture();
+  EXPECT_EQ(quorb::testing::CountColor(fresh, 236, 120, 256, 140, 0x0000FF), 400);
+}
+
+TEST_F(WindowSizeTest, AFailedResizeBufferKeepsTheProgramWithoutAPictureUntilTheNextOne) {
+  const d3d9::InstallationProfile working = d3d9::GetInstallationProfile();
+  d3d9::InstallationProfile broken = working;
+  broken.halHardwareVertexProcessing = false;
+  broken.halSoftwareVertexProcessing = false;
+  broken.referenceDevice = false;
+  d3d9::SetInstallationProfile(broken);
+  program.Run("command 40022");
+  EXPECT_EQ(g_device, nullptr);
+  EXPECT_EQ(program.Print("messages"), "Error, Ending Program\tCannot Create Device");
+  ProgramSession::Picture blank = program.MainPicture();
+  EXPECT_EQ(quorb::testing::CountColor(blank, 0, 0, blank.width, blank.height, 0x0000FF), 0);
+
+  // Everything that would draw copes without a device.
+  program.Run("command 40012; command 40006; command 40005; size 492 378; command 40037");
+  EXPECT_FALSE(program.Ended());
+  EXPECT_EQ(g_device, nullptr);
+
+  d3d9::SetInstallationProfile(working);
+  program.Run("command 40022");
+  ASSERT_NE(g_device, nullptr);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 492u);
+  const ProgramSession::Picture back = program.MainPicture();
+  EXPECT_GT(quorb::testing::CountColor(back, 0, 0, back.width, back.height, 0x0000FF), 1000);
+}
+
+}  // namespace
