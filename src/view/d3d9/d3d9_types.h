@@ -1,6 +1,6 @@
 // The plain types, enumerations and result codes of the Direct3D-9-like device, with the names
 // and numbers the program's drawing code is written against. Every declaration is our own; the
-// values are the customary ones so that code and notes read the same as on the original system.
+// values are the customary ones, so that the drawing code reads as such code always has.
 #pragma once
 
 #include <cstdint>

@@ -124,7 +124,7 @@ InstallationProfile GetInstallationProfile() {
 }
 
 IDirect3D9* Direct3DCreate9(std::uint32_t sdkVersion) {
-  // The top bit asks for the debug layer on the original system; it changes nothing here.
+  // The top bit customarily asks for a debugging layer; there is none, so it changes nothing.
   if ((sdkVersion & 0x7FFFFFFFu) != D3D_SDK_VERSION || !g_installation.direct3DAvailable) {
     return nullptr;
   }
@@ -170,7 +170,7 @@ HRESULT IDirect3D9::CreateDevice(std::uint32_t adapter, D3DDEVTYPE deviceType,
     created->Release();
     return hr;
   }
-  *params = created->params_;  // the sizes and format actually chosen, as the original reports
+  *params = created->params_;  // the caller learns the sizes and format actually chosen
   *device = created;
   return D3D_OK;
 }
