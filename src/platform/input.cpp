@@ -253,6 +253,18 @@ void Character(HWND window, char32_t character) {
 
 bool Resize(HWND window, const RECT& proposed, WPARAM edge) {
   if (!IsWindow(window)) return false;
+  // The cursor is on the edge or corner being dragged, where a person's hand would be.
+  const bool left = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+  const bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+  const bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+  const bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+  const int x = left    ? proposed.left
+                : right ? proposed.right - 1
+                        : (proposed.left + proposed.right) / 2;
+  const int y = top      ? proposed.top
+                : bottom ? proposed.bottom - 1
+                         : (proposed.top + proposed.bottom) / 2;
+  SetCursorPos(x, y);
   SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
   RECT rect = proposed;
   SendMessage(window, WM_SIZING, edge, reinterpret_cast<LPARAM>(&rect));

@@ -178,6 +178,18 @@ void WaitForInputLocked(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) 
   WaitLocked(lock, queue, timeout);
 }
 
+// A peek at the queue first lets the backend turn the input waiting for it into messages, as
+// looking at a real queue does; on other threads there is no backend input.
+void PumpWaitingInput() {
+  bool pumps = false;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    pumps = CurrentQueueLocked(core).pumpsBackend;
+  }
+  if (pumps) BackendRef().pumpInput(0);
+}
+
 void RecordMessageLocked(ThreadQueue& queue, MSG* message) {
   if (message->time == 0) message->time = static_cast<DWORD>(NowMs() & 0xFFFFFFFFu);
   queue.lastMessageTime = message->time;
@@ -449,6 +461,7 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
   if (message == nullptr) return 0;
   detail::PresentPendingWindows();
+  detail::PumpWaitingInput();
   Core& core = GetCore();
   std::unique_lock<std::mutex> lock(core.mutex);
   detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
@@ -541,6 +554,7 @@ bool DispatchPendingMessages(int* exitCode) {
   detail::PaintCounts paintCounts;
   for (;;) {
     detail::PresentPendingWindows();
+    detail::PumpWaitingInput();
     MSG message;
     detail::Taken taken = detail::Taken::kNothing;
     {

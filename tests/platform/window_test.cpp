@@ -320,6 +320,9 @@ TEST_F(WindowTest, UserSizingHandsTheRectangleToWmSizingAndTakesItBack) {
   const auto sizing = RecordsOf(w, WM_SIZING);
   ASSERT_EQ(sizing.size(), 1u);
   EXPECT_EQ(sizing[0].wParam, WMSZ_RIGHT);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, outer.left + 499) << "on the dragged edge";
   GetWindowRect(w, &outer);
   EXPECT_EQ(outer.right - outer.left, 500);
   EXPECT_EQ(outer.bottom - outer.top, 500);
