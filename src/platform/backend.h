@@ -2,9 +2,11 @@
 // menu, queue, timer and pixel; a backend only shows top-level windows, feeds input (through
 // input.h), time and dialog answers in, and wakes the waiting program thread.
 //
-// Calls into a backend come on the thread that owns the window concerned (for dialogs, the
-// calling thread), never while the core holds its lock, so a backend may call any platform
-// function from them. wake() is the one call that may come from any thread.
+// Calls into a backend come on the thread that owns the window concerned (for dialogs and
+// cursorMoved, the calling thread), never while the core holds its lock, so a backend may call
+// any platform function from them. Two calls are different: wake() may come from any thread and
+// while the core holds its lock, so it must only signal and never call the platform; and
+// screenSize() may come from any thread.
 //
 // Without an installed backend the core uses a built-in one that shows nothing, writes message
 // boxes to the standard error stream and cancels every other dialog.

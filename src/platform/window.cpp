@@ -860,14 +860,11 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         Core& core = GetCore();
         std::lock_guard<std::mutex> lock(core.mutex);
         Window* w = detail::FindWindowLocked(core, window);
-        if (w == nullptr) return 0;
+        COLORREF unused = 0;
+        if (w == nullptr || !detail::BrushColorLocked(w->windowClass->background, &unused)) {
+          return 0;  // no background to erase with
+        }
         brush = w->windowClass->background;
-      }
-      COLORREF unused = 0;
-      {
-        Core& core = GetCore();
-        std::lock_guard<std::mutex> lock(core.mutex);
-        if (!detail::BrushColorLocked(brush, &unused)) return 0;
       }
       RECT client;
       GetClientRect(window, &client);

@@ -337,6 +337,9 @@ TEST_F(GdiTest, TextIsDrawnInTheTextColourWithinItsMeasuredExtent) {
   ASSERT_NE(GetTextExtentPoint32(dc_, "Hi", -1, &extent), 0);
   EXPECT_EQ(extent.cy, 20);
   EXPECT_GT(extent.cx, 8);
+  SIZE overCounted;
+  ASSERT_NE(GetTextExtentPoint32(dc_, "Hi", 500, &overCounted), 0);
+  EXPECT_EQ(overCounted.cx, extent.cx) << "a count past the end stops at the end";
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, RGB(255, 0, 0));
   ASSERT_NE(TextOut(dc_, 5, 5, "Hi", 2), 0);

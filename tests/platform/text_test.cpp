@@ -69,6 +69,20 @@ TEST(TextFont, MeasureGrowsWithTextAndBoldIsWider) {
   EXPECT_GT(bold->measure("Quorb Cube"), regular->measure("Quorb Cube"));
 }
 
+TEST(TextFont, ArialMeasuresLikeItsMetricCompatibleFamily) {
+  // The setup installs Liberation Sans, which fontconfig offers for Arial.
+  auto arial = TextFont::open({"Arial", 12, 400, false});
+  auto liberation = TextFont::open({"Liberation Sans", 12, 400, false});
+  auto serif = TextFont::open({"Times New Roman", 12, 400, false});
+  ASSERT_NE(arial, nullptr);
+  ASSERT_NE(liberation, nullptr);
+  ASSERT_NE(serif, nullptr);
+  const std::string text = "Quorb Cube v1.0 - Finding Solution";
+  EXPECT_EQ(arial->measure(text), liberation->measure(text));
+  EXPECT_EQ(arial->ascent(), liberation->ascent());
+  EXPECT_NE(arial->measure(text), serif->measure(text)) << "a serif face is another family";
+}
+
 TEST(TextFont, UnknownFamilyFallsBackToAFont) {
   auto font = TextFont::open({"No Such Family 1234", 14, 400, false});
   ASSERT_NE(font, nullptr);

@@ -17,11 +17,12 @@ inline std::string BoundedString(LPCSTR text, std::size_t limit = 1u << 20) {
   return std::string(text, strnlen(text, limit));
 }
 
-// A text with a count in bytes, -1 meaning up to the terminating zero.
+// A text with a count in bytes, -1 meaning up to the terminating zero. A count past the
+// terminating zero stops there, so a wrong count cannot read beyond the string.
 inline std::string_view CountedText(LPCSTR text, int count) {
   if (text == nullptr) return {};
-  if (count < 0) return std::string_view(text, strnlen(text, 1u << 20));
-  return std::string_view(text, static_cast<std::size_t>(count));
+  const std::size_t limit = count < 0 ? std::size_t{1} << 20 : static_cast<std::size_t>(count);
+  return std::string_view(text, strnlen(text, limit));
 }
 
 inline bool SameName(std::string_view a, std::string_view b) {
