@@ -61,32 +61,52 @@ TEST_F(WindowSizeTest, StartsWithTheCreationSizeAndABackBufferOfItsClientArea) {
   EXPECT_EQ(g_device->PresentParameters().BackBufferHeight, 378u);
 }
 
+// Where a person's hand is while dragging: on the dragged edge of the proposed rectangle (the
+// middle of it for a side), as the window system puts the cursor for a drag.
+platform::POINT Hand(const platform::RECT& proposed, platform::WPARAM edge) {
+  const bool left = edge == platform::WMSZ_LEFT || edge == platform::WMSZ_TOPLEFT ||
+                    edge == platform::WMSZ_BOTTOMLEFT;
+  const bool right = edge == platform::WMSZ_RIGHT || edge == platform::WMSZ_TOPRIGHT ||
+                     edge == platform::WMSZ_BOTTOMRIGHT;
+  const bool top = edge == platform::WMSZ_TOP || edge == platform::WMSZ_TOPLEFT ||
+                   edge == platform::WMSZ_TOPRIGHT;
+  const bool bottom = edge == platform::WMSZ_BOTTOM || edge == platform::WMSZ_BOTTOMLEFT ||
+                      edge == platform::WMSZ_BOTTOMRIGHT;
+  platform::POINT hand;
+  hand.x = left ? proposed.left : right ? proposed.right - 1 : (proposed.left + proposed.right) / 2;
+  hand.y = top ? proposed.top : bottom ? proposed.bottom - 1 : (proposed.top + proposed.bottom) / 2;
+  return hand;
+}
+
 struct SizingCase {
   const char* name;
   int clientWidth;  // what the user aims at (size W H)
   int clientHeight;
-  int side;  // the square outer size that results
-  int cursorDx;
+  platform::WPARAM edge;  // the edge such a drag takes
+  int side;               // the square outer size that results
+  int cursorDx;           // how far the cursor is moved from the hand
   int cursorDy;
 };
 
 TEST(WindowSizing, TheFrameStaysSquareAndTheCursorFollows) {
   const SizingCase cases[] = {
       // Dragging the right edge 100 pixels out: the height follows, the cursor moves down.
-      {"right edge", 492, 378, 500, 0, 100},
+      {"right edge", 492, 378, platform::WMSZ_RIGHT, 500, 0, 100},
       // Dragging the bottom edge 100 pixels down: the width follows, the cursor moves right.
-      {"bottom edge", 392, 478, 524, 100, 0},
+      {"bottom edge", 392, 478, platform::WMSZ_BOTTOM, 524, 100, 0},
       // Both by the same amount: the height decides, and nothing is left for the cursor.
-      {"corner", 492, 478, 524, 0, 0},
+      {"corner", 492, 478, platform::WMSZ_BOTTOMRIGHT, 524, 0, 0},
       // Narrower: the height shrinks with it and the cursor moves up.
-      {"right edge inwards", 300, 378, 308, 0, -92},
+      {"right edge inwards", 300, 378, platform::WMSZ_RIGHT, 308, 0, -92},
   };
   for (const SizingCase& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramSession program;
     ASSERT_TRUE(program.Start()) << program.Errors();
-    platform::SetCursorPos(600, 600);  // room to move every way on the screen
-    const platform::POINT before = Cursor();
+    const platform::RECT start = WindowRect();
+    const platform::RECT proposed{start.left, start.top, start.left + c.clientWidth + 8,
+                                  start.top + c.clientHeight + 46};
+    const platform::POINT hand = Hand(proposed, c.edge);
     program.Run("size " + std::to_string(c.clientWidth) + " " + std::to_string(c.clientHeight));
     const platform::RECT outer = WindowRect();
     EXPECT_EQ(outer.right - outer.left, c.side);
@@ -95,38 +115,36 @@ TEST(WindowSizing, TheFrameStaysSquareAndTheCursorFollows) {
     EXPECT_EQ(ClientRect().bottom, c.side - 46);
     EXPECT_EQ(g_frameWidth, c.side);
     EXPECT_EQ(g_frameHeight, c.side);
-    const platform::POINT after = Cursor();
-    EXPECT_EQ(after.x - before.x, c.cursorDx);
-    EXPECT_EQ(after.y - before.y, c.cursorDy);
+    EXPECT_EQ(Cursor().x, hand.x + c.cursorDx);
+    EXPECT_EQ(Cursor().y, hand.y + c.cursorDy);
   }
 }
 
 // Dragging a top corner moves the cursor the other way, since the top edge moves.
 TEST_F(WindowSizeTest, TopCornersShiftTheCursorUpwards) {
-  platform::SetCursorPos(600, 600);
-  const platform::POINT before = Cursor();
+  ASSERT_TRUE(platform::input::Move(g_mainWindow, 100, 300));  // room above the window
   const platform::RECT outer = WindowRect();
   // The top-right corner dragged 100 right and 10 up: the width moved more.
   const platform::RECT proposed{outer.left, outer.top - 10, outer.right + 100, outer.bottom};
+  const platform::POINT hand = Hand(proposed, platform::WMSZ_TOPRIGHT);
   ASSERT_TRUE(platform::input::Resize(g_mainWindow, proposed, platform::WMSZ_TOPRIGHT));
   const platform::RECT result = WindowRect();
   EXPECT_EQ(result.right - result.left, 500);
   EXPECT_EQ(result.bottom - result.top, 500);
-  const platform::POINT after = Cursor();
-  EXPECT_EQ(after.x - before.x, 0);
-  EXPECT_EQ(after.y - before.y, -((500 - 400) - (434 - 424)));
+  EXPECT_EQ(result.top, 290);
+  EXPECT_EQ(Cursor().x, hand.x);
+  EXPECT_EQ(Cursor().y, hand.y - ((500 - 400) - (434 - 424)));
 }
 
 TEST_F(WindowSizeTest, ASquareProposalIsTakenAsItIs) {
-  platform::SetCursorPos(600, 600);
-  const platform::POINT before = Cursor();
   const platform::RECT outer = WindowRect();
   const platform::RECT proposed{outer.left, outer.top, outer.left + 450, outer.top + 450};
+  const platform::POINT hand = Hand(proposed, platform::WMSZ_BOTTOMRIGHT);
   ASSERT_TRUE(platform::input::Resize(g_mainWindow, proposed, platform::WMSZ_BOTTOMRIGHT));
   EXPECT_EQ(WindowRect().right - WindowRect().left, 450);
   EXPECT_EQ(WindowRect().bottom - WindowRect().top, 450);
-  EXPECT_EQ(Cursor().x, before.x);
-  EXPECT_EQ(Cursor().y, before.y);
+  EXPECT_EQ(Cursor().x, hand.x);
+  EXPECT_EQ(Cursor().y, hand.y);
   // WM_SIZE keeps the record at client + 8 and + 46.
   EXPECT_EQ(g_frameWidth, 450);
   EXPECT_EQ(g_frameHeight, 450);
