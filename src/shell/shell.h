@@ -24,6 +24,8 @@ inline constexpr const char* kCannotFindDisplayAdapter = "Cannot Find Display Ad
 inline constexpr const char* kCannotCreateDevice = "Cannot Create Device";
 inline constexpr const char* kIncompatibleGraphicsCard =
     "Cannot Init Direct X Device, Incompatible Graphics Card";
+// The built-in menu resource 101 is missing or cannot be read.
+inline constexpr const char* kCannotLoadMenu = "Cannot Load Menu Resource";
 // The built-in data: the DatFile resource is missing or its bitmap is not the template picture
 // (the box names what is wrong, after this text), or its arrow mesh does not load.
 inline constexpr const char* kCannotLoadDatFile = "Cannot Load DatFile Resource";

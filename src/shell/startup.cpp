@@ -70,7 +70,7 @@ void SetUpCamera() {
 }  // namespace
 
 bool StartProgram(platform::HINSTANCE instance) {
-  // 1-4: the tables and the state, before any window exists.
+  // The tables and the state come first: the windows read them from their first message.
   for (int i = 0; i < kDegreeTableSize; ++i) {
     g_degreeToRadian[static_cast<std::size_t>(i)] = static_cast<float>(i) * kDegreeToRadian;
   }
@@ -85,9 +85,11 @@ bool StartProgram(platform::HINSTANCE instance) {
   g_device = nullptr;
   g_mainWindowTarget.SetWindow(nullptr);
 
-  // 5: the menu, the icon and the two classes, which differ only in procedure and name.
+  // The menu, the icon and the two classes, which differ only in procedure and name.
   g_instance = instance;
   g_mainMenu = platform::LoadMenu(instance, platform::MAKEINTRESOURCE(kMainMenuResource));
+  // Every command reaches the program through this menu, so it cannot go on without it.
+  if (g_mainMenu == nullptr) return StartupFailure(kCannotLoadMenu);
   const platform::HICON icon =
       platform::LoadIcon(instance, platform::MAKEINTRESOURCE(kIconResource));
   platform::WNDCLASSEX mainClass;
@@ -107,12 +109,10 @@ bool StartProgram(platform::HINSTANCE instance) {
   subClass.lpfnWndProc = SecondaryWindowProc;
   subClass.lpszClassName = kSubWindowClass;
 
-  // 6
   if (platform::RegisterClassEx(&mainClass) == 0 || platform::RegisterClassEx(&subClass) == 0) {
     return StartupFailure(kCannotInitWindow);
   }
 
-  // 7
   g_frameWidth = kStartFrameSize;
   g_frameHeight = kStartFrameSize;
   g_mainWindow = platform::CreateWindowEx(
@@ -120,41 +120,35 @@ bool StartProgram(platform::HINSTANCE instance) {
       kMainWindowHeight, nullptr, g_mainMenu, instance, nullptr);
   g_mainWindowTarget.SetWindow(g_mainWindow);
 
-  // 8: the builder reports to the main window, which therefore exists by now.
+  // The table builder reports its progress to the main window, which therefore exists by now.
   StartTableBuilderThread(g_mainWindow);
 
-  // 9
   const DatFileError datFile = LoadDatFile();
   if (datFile != DatFileError::none) {
     const std::string text = std::string(kCannotLoadDatFile) + ": " + DatFileErrorText(datFile);
     return StartupFailure(text.c_str());
   }
 
-  // 10: showing the window delivers its first WM_SIZE, so the device below gets the real
-  // client size. Paint messages before the device exists draw nothing.
+  // Showing the window delivers its first WM_SIZE, so the device below gets the real client
+  // size. Paint messages before the device exists draw nothing.
   g_multiViewDC = nullptr;
   platform::ShowWindow(g_mainWindow, platform::SW_SHOWNORMAL);
   platform::UpdateWindow(g_mainWindow);
 
-  // 11
   g_d3d = d3d9::Direct3DCreate9(d3d9::D3D_SDK_VERSION);
   if (g_d3d == nullptr) return StartupFailure(kCannotInitDirectX);
 
-  // 12
   d3d9::D3DDISPLAYMODE displayMode;
   if (d3d9::FAILED(g_d3d->GetAdapterDisplayMode(d3d9::D3DADAPTER_DEFAULT, &displayMode))) {
     return StartupFailure(kCannotFindDisplayAdapter);
   }
 
-  // 13
   FillPresentParameters(displayMode.Format);
   SetUpCamera();
 
-  // 14
   if (!InitDevice()) return StartupFailure(kIncompatibleGraphicsCard);
   if (g_arrowMesh == nullptr) return StartupFailure(kCannotLoadArrowMesh);
 
-  // 15
   RenderFrame();
   return true;
 }

@@ -1,6 +1,6 @@
-// Start-up with a damaged DatFile resource: a clear error box and an orderly end, never a
-// crash. This test program carries the menu resource but supplies the DatFile itself, through
-// one resource entry whose data each case replaces before starting the program.
+// Start-up with a damaged menu or DatFile resource: a clear error box and an orderly end, never
+// a crash. This test program carries no resources of the program; it supplies them itself,
+// through resource entries whose data each case replaces before starting the program.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,17 +32,31 @@ Bytes Concatenate(Bytes first, const Bytes& second) {
   return first;
 }
 
-// The one DatFile entry of this program; a case points it at its own bytes (or renames it away).
-quorb::platform::ResourceEntry g_datFileEntry = {"DatFile", 0, nullptr, 106, nullptr, 0};
+// The menu (type 4, RT_MENU) and the DatFile entries of this program; a case points them at
+// its own bytes, or gives one another id so that it is not found.
+quorb::platform::ResourceEntry g_entries[2] = {
+    {nullptr, 4, nullptr, 101, nullptr, 0},
+    {"DatFile", 0, nullptr, 106, nullptr, 0},
+};
+Bytes g_menuBytes;
 Bytes g_datFileBytes;
 
+void Supply(quorb::platform::ResourceEntry& entry, Bytes& storage, const Bytes& bytes,
+            unsigned id) {
+  static const quorb::platform::ResourceTableRegistration registration(g_entries, 2);
+  storage = bytes;
+  storage.push_back(0);  // resource data is followed by one zero byte
+  entry.id = id;
+  entry.data = storage.data();
+  entry.size = bytes.size();
+}
+
+void SupplyMenu(const Bytes& bytes, bool present = true) {
+  Supply(g_entries[0], g_menuBytes, bytes, present ? 101 : 9101);
+}
+
 void SupplyDatFile(const Bytes& bytes, bool present = true) {
-  static const quorb::platform::ResourceTableRegistration registration(&g_datFileEntry, 1);
-  g_datFileBytes = bytes;
-  g_datFileBytes.push_back(0);  // resource data is followed by one zero byte
-  g_datFileEntry.typeName = present ? "DatFile" : "NotDatFile";
-  g_datFileEntry.data = g_datFileBytes.data();
-  g_datFileEntry.size = bytes.size();
+  Supply(g_entries[1], g_datFileBytes, bytes, present ? 106 : 9106);
 }
 
 // An X file whose mesh promises four vertices and gives three, in the compressed binary form.
@@ -77,7 +91,40 @@ struct DamageCase {
   const char* box;
 };
 
-TEST(BadResources, EachDamageEndsStartUpWithAClearBox) {
+void ExpectStartupBox(const char* box) {
+  ProgramSession program;
+  EXPECT_FALSE(program.Start());
+  const auto boxes = quorb::script::RecordedMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Error, Ending Program");
+  EXPECT_EQ(boxes[0].text, box);
+  EXPECT_NE(program.Errors().find(box), std::string::npos) << program.Errors();
+}
+
+TEST(BadResources, AMissingOrUnreadableMenuEndsStartUpWithAClearBox) {
+  SupplyDatFile(Concatenate(ReadFile(QUORB_TEMPLATE_BITMAP), ReadFile(QUORB_ARROW_MESH)));
+  const std::string unterminated = "POPUP \"File\"\nBEGIN\n  MENUITEM \"Exit\", 40011\n";
+  const Bytes menu = ReadFile(QUORB_MAIN_MENU_RESOURCE);
+  ASSERT_FALSE(menu.empty());
+  {
+    SCOPED_TRACE("missing");
+    SupplyMenu(menu, false);
+    ExpectStartupBox("Cannot Load Menu Resource");
+  }
+  {
+    SCOPED_TRACE("unterminated popup");
+    SupplyMenu(Bytes(unterminated.begin(), unterminated.end()));
+    ExpectStartupBox("Cannot Load Menu Resource");
+  }
+  {
+    SCOPED_TRACE("cut in the middle");
+    SupplyMenu(Bytes(menu.begin(), menu.begin() + static_cast<std::ptrdiff_t>(menu.size() / 2)));
+    ExpectStartupBox("Cannot Load Menu Resource");
+  }
+}
+
+TEST(BadResources, EachDamageOfTheDatFileEndsStartUpWithAClearBox) {
+  SupplyMenu(ReadFile(QUORB_MAIN_MENU_RESOURCE));
   const Bytes bitmap = ReadFile(QUORB_TEMPLATE_BITMAP);
   const Bytes mesh = ReadFile(QUORB_ARROW_MESH);
   ASSERT_EQ(bitmap.size(), 18542u);
@@ -119,18 +166,13 @@ TEST(BadResources, EachDamageEndsStartUpWithAClearBox) {
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
     SupplyDatFile(c.datFile(), c.present);
-    ProgramSession program;
-    EXPECT_FALSE(program.Start());
-    const auto boxes = quorb::script::RecordedMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Error, Ending Program");
-    EXPECT_EQ(boxes[0].text, c.box);
-    EXPECT_NE(program.Errors().find(c.box), std::string::npos) << program.Errors();
+    ExpectStartupBox(c.box);
   }
 }
 
 // The same entry with good data starts the program, so the cases above fail for their damage.
-TEST(BadResources, GoodDataThroughTheSameEntryStarts) {
+TEST(BadResources, GoodDataThroughTheSameEntriesStarts) {
+  SupplyMenu(ReadFile(QUORB_MAIN_MENU_RESOURCE));
   SupplyDatFile(Concatenate(ReadFile(QUORB_TEMPLATE_BITMAP), ReadFile(QUORB_ARROW_MESH)));
   ProgramSession program;
   ASSERT_TRUE(program.Start()) << program.Errors();
