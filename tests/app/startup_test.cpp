@@ -134,3 +134,27 @@ TEST(Startup, TheProgramStartsAgainAfterAFailedStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop shows icon group 104 for the window and the launcher: a 48 x 48 PNG.
+TEST(Startup, TheProgramCarriesItsIconAsA48PixelPicture) {
+  const platform::HICON icon =
+      platform::LoadIcon(platform::GetModuleHandle(nullptr), platform::MAKEINTRESOURCE(104));
+  ASSERT_NE(icon, nullptr);
+  const void* data = nullptr;
+  std::size_t size = 0;
+  ASSERT_TRUE(platform::GetIconData(icon, &data, &size));
+  ASSERT_GT(size, 24u);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  const std::string signature(reinterpret_cast<const char*>(bytes) + 1, 3);
+  EXPECT_EQ(signature, "PNG");
+  const auto bigEndian = [bytes](std::size_t at) {
+    return (unsigned{bytes[at]} << 24) | (unsigned{bytes[at + 1]} << 16) |
+           (unsigned{bytes[at + 2]} << 8) | unsigned{bytes[at + 3]};
+  };
+  EXPECT_EQ(bigEndian(16), 48u);  // IHDR width
+  EXPECT_EQ(bigEndian(20), 48u);  // IHDR height
+}
+
+}  // namespace
