@@ -177,8 +177,9 @@ bool Session::Screenshot(const Line& line) {
 }
 
 void Session::WaitReady() {
-  // The table builder runs in real time whatever the program's clock, so the wait polls.
-  while (!ended_ && !g_solver.isReady() && TableBuilderRunning()) {
+  // The table builder runs in real time whatever the program's clock, so the wait polls. The
+  // tables are ready before the last report has reached the title, so wait for the worker.
+  while (!ended_ && TableBuilderRunning()) {
     if (!platform::DispatchMessagesFor(1)) ended_ = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

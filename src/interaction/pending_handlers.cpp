@@ -4,17 +4,6 @@
 
 namespace quorb {
 
-void StartTableBuilderThread(platform::HWND mainWindow) {
-  (void)mainWindow;
-}
-
-bool TableBuilderRunning() {
-  return false;
-}
-
-void SolveCommand() {}
-void StepSolveCommand() {}
-
 void StartTimerCommand() {}
 void PauseTimerCommand() {}
 void ClearTimerCommand() {}

@@ -4,19 +4,10 @@
 // the place and order where it belongs; each handler does nothing yet.
 #pragma once
 
+#include "interaction/solve_bridge.h"
 #include "platform/types.h"
 
 namespace quorb {
-
-// Start-up: starts the solver's table-building worker. Nothing is built yet, so Solve and
-// Step Solve stay grayed.
-void StartTableBuilderThread(platform::HWND mainWindow);
-// Whether the worker is still building the tables.
-bool TableBuilderRunning();
-
-// Solve (40007) and Step Solve (40020).
-void SolveCommand();
-void StepSolveCommand();
 
 // The stopwatch: Start, Pause and Clear Timer (40023..40025) and WM_TIMER.
 void StartTimerCommand();

@@ -182,6 +182,7 @@ TEST(BadResources, GoodDataThroughTheSameEntriesStarts) {
   // The picture is a writable copy: changing it leaves the resource as it was.
   quorb::g_templatePixels[0] = 0x55;
   EXPECT_NE(g_datFileBytes[1078], 0x55);
+  program.Run("wait-ready");
   EXPECT_EQ(program.Print("title"), "Quorb Cube");
 }
 

@@ -35,8 +35,6 @@ TEST_F(MainMenuTest, EveryItemStartsAsTheMenuResourceSays) {
       {40011, "40011 unchecked enabled \"Exit\""},
       {40005, "40005 unchecked enabled \"Reset\""},
       {40006, "40006 unchecked enabled \"Mix\""},
-      {40007, "40007 unchecked grayed \"Solve\""},
-      {40020, "40020 unchecked grayed \"Step Solve (S)\""},
       {40029, "40029 checked enabled \"Under 2 Seconds\""},
       {40030, "40030 unchecked enabled \"Under 10 Seconds\""},
       {40031, "40031 unchecked enabled \"Under 10 Minutes\""},
@@ -63,6 +61,10 @@ TEST_F(MainMenuTest, EveryItemStartsAsTheMenuResourceSays) {
   for (const ItemState& item : items) {
     EXPECT_EQ(program.Print("menu-state " + std::to_string(item.id)), item.expected);
   }
+  // Solve and Step Solve show the table build until it ends, then read as below.
+  program.Run("wait-ready");
+  EXPECT_EQ(program.Print("menu-state 40007"), "40007 unchecked enabled \"Solve\"");
+  EXPECT_EQ(program.Print("menu-state 40020"), "40020 unchecked enabled \"Step Solve\"");
   EXPECT_EQ(program.Print("title"), "Quorb Cube");
 }
 
@@ -171,11 +173,11 @@ TEST_F(MainMenuTest, DisplayAxisAndStepExamplesToggleTheirCheckMarks) {
 }
 
 TEST_F(MainMenuTest, GrayedItemsAndTheLabelDoNothing) {
+  program.Run("command 40006");
   const std::string cube = program.Print("cube");
-  program.Run("command 40007; command 40020; command 40038");
+  program.Run("command 40038");
   EXPECT_EQ(program.Print("cube"), cube);
-  EXPECT_EQ(program.Print("title"), "Quorb Cube");
-  EXPECT_EQ(program.Print("menu-state 40007"), "40007 unchecked grayed \"Solve\"");
+  EXPECT_EQ(program.Print("menu-state 40038"), "40038 unchecked grayed \"----------OR----------\"");
   EXPECT_EQ(program.Print("messages"), "");
 }
 

@@ -100,11 +100,12 @@ TEST_F(QuorbcubeTool, BadUsageExitsWithTwo) {
 
 TEST_F(QuorbcubeTool, InlineScriptPrintsWhatAPersonWouldSee) {
   const ToolRun run =
-      Quorbcube({"--headless", "-e", "title; menu-state 40007; menu-state 40036; cube; messages"});
+      Quorbcube({"--headless", "-e",
+                 "wait-ready; title; menu-state 40007; menu-state 40036; cube; messages"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "Quorb Cube\n"
-            "40007 unchecked grayed \"Solve\"\n"
+            "40007 unchecked enabled \"Solve\"\n"
             "40036 checked enabled \"Drag\"\n"
             "00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 "
             "04 05 00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 04 05 00 01 02 03 04 05\n");
@@ -137,10 +138,10 @@ TEST_F(QuorbcubeTool, ScriptErrorsNameTheirLineAndExitWithOne) {
   EXPECT_EQ(run.out, "");  // nothing runs when a line is not understood
   EXPECT_NE(run.err.find("line 4: unknown line \"spin the cube\""), std::string::npos) << run.err;
 
-  run = Quorbcube({"--headless", "-e", "title; command 123"});
+  run = Quorbcube({"--headless", "-e", "wait-ready; title; command 123"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Quorb Cube\n");
-  EXPECT_NE(run.err.find("line 2: the main menu has no item 123"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 3: the main menu has no item 123"), std::string::npos) << run.err;
 
   run = Quorbcube({"--headless", "--script", (dir_ / "missing.txt").string()});
   EXPECT_EQ(run.status, 1);
@@ -159,7 +160,7 @@ TEST_F(QuorbcubeTool, ScriptErrorsNameTheirLineAndExitWithOne) {
 TEST_F(QuorbcubeTool, ScreenshotWritesTheMainWindowsClientArea) {
   const std::filesystem::path picture = dir_ / "main.png";
   const ToolRun run = Quorbcube({"--headless", "-e",
-                                 "size 492 378; screenshot " + picture.string() + "; screenshot " +
+                                 "wait-ready; size 492 378; screenshot " + picture.string() + "; screenshot " +
                                      (dir_ / "titled.png").string() + " Quorb Cube"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::uint32_t> pixels;

@@ -85,6 +85,7 @@ TEST(Startup, EachMissingPieceOfThe3DInstallationGivesItsBoxes) {
     EXPECT_EQ(BoxTexts(), c.boxes);
     if (c.starts) {
       EXPECT_NE(quorb::g_device, nullptr);
+      program.Run("wait-ready");
       EXPECT_EQ(program.Print("title"), "Quorb Cube");
     } else {
       EXPECT_NE(program.Errors().find(c.boxes.back()), std::string::npos) << program.Errors();

@@ -1,0 +1,199 @@
+#include "interaction/solve_bridge.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "interaction/animated_turn.h"
+#include "interaction/command_ids.h"
+#include "interaction/interaction_state.h"
+#include "model/cube_model.h"
+#include "model/facelet_text.h"
+#include "platform/kernel.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "shell/shell.h"
+#include "shell/shell_state.h"
+#include "view/scene.h"
+
+namespace quorb {
+
+namespace {
+
+std::atomic<bool> g_builderRunning{false};
+platform::HANDLE g_builderThread = nullptr;
+
+platform::DWORD TableBuilderThread(void*) {
+  g_solver.initialize(solver::SolverOptions{}, ReportLoadProgress);
+  g_builderRunning.store(false, std::memory_order_release);
+  return 0;
+}
+
+void SetTitle(const char* text) {
+  platform::SetWindowText(g_mainWindow, text);
+}
+
+void SetItem(platform::UINT id, const char* text, bool enabled) {
+  platform::ModifyMenu(g_mainMenu, id, platform::MF_BYCOMMAND | platform::MF_STRING, id, text);
+  platform::EnableMenuItem(g_mainMenu, id,
+                           platform::MF_BYCOMMAND |
+                               (enabled ? platform::MF_ENABLED : platform::MF_GRAYED));
+}
+
+struct FaceMove {
+  char letter;
+  int slice;
+  bool reverse;
+  int middleSlice;  // the slice between this face and the opposite one
+};
+
+// The clockwise quarter turns of the six faces.
+constexpr FaceMove kFaceMoves[] = {
+    {'U', 6, false, 7}, {'D', 8, true, 7}, {'F', 2, false, 1},
+    {'B', 0, true, 1},  {'L', 5, false, 4}, {'R', 3, true, 4},
+};
+
+const FaceMove* FindFaceMove(char letter) {
+  for (const FaceMove& move : kFaceMoves) {
+    if (move.letter == letter) return &move;
+  }
+  return nullptr;
+}
+
+void EndPlayback() {
+  g_solutionPos = 0;
+  g_solver.SolutionText[0] = '\0';
+  SetTitle(kMainWindowTitle);
+}
+
+}  // namespace
+
+void StartTableBuilderThread(platform::HWND mainWindow) {
+  (void)mainWindow;
+  // The window shows what the user needs; the engine's log and solution lines have no reader.
+  g_solver.setStreams(solver::SolverStreams{nullptr, nullptr});
+  // Only the command-line tool stops a search on an interrupt.
+  g_solver.setInterruptHandling(false);
+  g_solver.setErrorReporter([](std::string_view text, std::string_view caption) {
+    const std::string textCopy(text);
+    const std::string captionCopy(caption);
+    platform::MessageBox(g_mainWindow, textCopy.c_str(), captionCopy.c_str(), platform::MB_OK);
+  });
+  // Shut-down waits for the worker while its progress may be waiting on this thread's windows
+  // (a title change is a sent message): serve those sends meanwhile.
+  g_solver.setWaitPump([] {
+    if (g_builderThread != nullptr) {
+      platform::WaitServingSentMessages(g_builderThread, 5);
+    } else {
+      platform::Sleep(1);
+    }
+  });
+  g_builderRunning.store(true, std::memory_order_release);
+  g_builderThread =
+      platform::CreateThread(nullptr, 0, TableBuilderThread, nullptr, 0, nullptr);
+  if (g_builderThread == nullptr) g_builderRunning.store(false, std::memory_order_release);
+}
+
+bool TableBuilderRunning() {
+  return g_builderRunning.load(std::memory_order_acquire);
+}
+
+bool SolverReady() {
+  return g_solver.isReady();
+}
+
+void ReportLoadProgress(std::int32_t percent) {
+  if (percent >= 100) {
+    // Even while the stopwatch runs: otherwise Solve would stay grayed for the whole run.
+    SetItem(kCommandSolve, kSolveItemText, true);
+    SetItem(kCommandStepSolve, kStepSolveItemText, true);
+    SetTitle(kMainWindowTitle);
+    return;
+  }
+  // The stopwatch owns the title while it runs.
+  if (g_timerRunning.load(std::memory_order_relaxed)) return;
+  if (percent < 0) percent = 0;
+  char itemText[16];
+  std::snprintf(itemText, sizeof itemText, "Solve - %2d%%", static_cast<int>(percent));
+  // Solve stays grayed until the tables are built.
+  platform::ModifyMenu(g_mainMenu, kCommandSolve,
+                       platform::MF_BYCOMMAND | platform::MF_STRING | platform::MF_GRAYED,
+                       kCommandSolve, itemText);
+  const std::string title = std::string(kLoadingTitlePrefix) + itemText;
+  SetTitle(title.c_str());
+}
+
+void SolveCube() {
+  if (g_solutionPos > 0 || g_teacherOpen) return;
+  // The s key reaches here without the grayed menu item in between.
+  if (!SolverReady()) return;
+  SetTitle(kFindingSolutionTitle);
+  char edgeText[kFaceletEdgeTextSize];
+  char cornerText[kFaceletCornerTextSize];
+  WriteFaceletText(CubeModel, edgeText, cornerText);
+  g_solver.solve(edgeText, cornerText);
+  const std::string title = std::string(kSolutionTitlePrefix) + g_solver.SolutionText;
+  SetTitle(title.c_str());
+}
+
+void PlayNextSolutionMove() {
+  const char* text = g_solver.SolutionText;
+  int p = g_solutionPos;
+  if (p < 0 || p >= solver::kSolutionTextSize || text[p] == '\0') {
+    EndPlayback();
+    return;
+  }
+  const FaceMove* move = FindFaceMove(text[p]);
+  if (move == nullptr) {
+    // No face has this letter: turning something else would be a guess.
+    EndPlayback();
+    return;
+  }
+  int slice = move->slice;
+  bool reverse = move->reverse;
+  ++p;
+  if (text[p] == 's') {
+    slice = move->middleSlice;
+    reverse = !reverse;
+    ++p;
+  }
+  if (text[p] == '\'') {
+    reverse = !reverse;
+    ++p;
+  } else if (text[p] == '2') {
+    AnimateSliceTurn(slice, reverse);
+    ++p;
+  }
+  AnimateSliceTurn(slice, reverse);
+  if (text[p] != '\0') ++p;
+  g_solutionPos = p;
+  if (text[p] == '\0') EndPlayback();
+}
+
+void AbandonPlayback() {
+  g_solutionPos = 0;
+  g_solver.SolutionText[0] = '\0';
+}
+
+void SolveCommand() {
+  SolveCube();
+  if (g_solver.SolutionText[0] == '\0') {
+    SetTitle(kMainWindowTitle);
+    return;
+  }
+  do {
+    PlayNextSolutionMove();
+  } while (g_solutionPos != 0);
+}
+
+void StepSolveCommand() {
+  SolveCube();
+  if (g_solver.SolutionText[0] == '\0') {
+    SetTitle(kMainWindowTitle);
+    return;
+  }
+  PlayNextSolutionMove();
+  RenderFrame();
+}
+
+}  // namespace quorb

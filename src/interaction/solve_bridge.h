@@ -1,0 +1,44 @@
+// The bridge between the cube in the main window and the solver: the table builder started at
+// start-up with its progress in the menu and title, the search, and the playback of the
+// solution with animated turns.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace quorb {
+
+// The titles and menu texts that the bridge shows.
+inline constexpr const char* kFindingSolutionTitle = "Quorb Cube - Finding Solution";
+inline constexpr const char* kSolutionTitlePrefix = "Quorb Cube - ";
+inline constexpr const char* kLoadingTitlePrefix = "Quorb Cube: Loading ";
+inline constexpr const char* kSolveItemText = "Solve";
+inline constexpr const char* kStepSolveItemText = "Step Solve";
+
+// Start-up: starts the worker that builds the solver's tables and reports to the main window.
+void StartTableBuilderThread(platform::HWND mainWindow);
+// Whether that worker is still building.
+bool TableBuilderRunning();
+// Whether the tables are built, so that a search may run.
+bool SolverReady();
+
+// The progress reporter of the table build, called on the worker: the Solve item's text
+// ("Solve - NN%") and the title while loading; 100 enables Solve and Step Solve.
+void ReportLoadProgress(std::int32_t percent);
+
+// A fresh solution for the current cube into SolutionText, unless a playback is under way, the
+// Teacher window is open or the tables are not built.
+void SolveCube();
+// Plays the move at g_solutionPos with animated turns and advances; ends the playback after
+// the last move, and at a token that names no face.
+void PlayNextSolutionMove();
+// Stops a playback under way and forgets its solution, so that a later search that finds
+// nothing cannot replay it on a changed cube.
+void AbandonPlayback();
+
+// Solve (40007) and Step Solve (40020, also the s key).
+void SolveCommand();
+void StepSolveCommand();
+
+}  // namespace quorb
