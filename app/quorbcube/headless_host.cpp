@@ -22,6 +22,12 @@ void ClearRecordedMessageBoxes() {
   platform::headless::Install().clearRecords();
 }
 
+void QueueDialogAnswer(const std::string& path) {
+  platform::headless::Install().queueAnswer(
+      path.empty() ? platform::headless::DialogAnswer::Cancel()
+                   : platform::headless::DialogAnswer::Path(path));
+}
+
 bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
               int height, std::string* problem) {
   if (platform::headless::WritePng(path, pixels.data(), width, height)) return true;

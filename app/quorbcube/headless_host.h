@@ -18,6 +18,8 @@ void InstallHeadlessHost();
 // Every message box shown since the last clear, in order.
 std::vector<RecordedMessageBox> RecordedMessageBoxes();
 void ClearRecordedMessageBoxes();
+// How the next common dialog is answered: with this path, or cancelled when it is empty.
+void QueueDialogAnswer(const std::string& path);
 // Pixels 0xAARRGGBB, rows from the top. False with the reason when the file cannot be written.
 bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
               int height, std::string* problem);

@@ -126,6 +126,20 @@ struct LineParser {
       line.windowTitle = std::string(Trim(text.substr(afterPath)));
       return true;
     }
+    if (verb == "dialog") {
+      constexpr std::string_view kForm = "dialog open|save PATH | dialog cancel";
+      if (words.size() == 2 && words[1] == "cancel") {
+        line.kind = LineKind::kDialog;
+        line.path.clear();
+        return true;
+      }
+      if (words.size() < 3 || (words[1] != "open" && words[1] != "save")) return Usage(kForm);
+      // The path may hold blanks: it is the rest of the line.
+      const std::size_t pathStart = static_cast<std::size_t>(words[2].data() - text.data());
+      line.kind = LineKind::kDialog;
+      line.path = std::string(Trim(text.substr(pathStart)));
+      return true;
+    }
     if (verb == "wait-ready") return NoArguments(line, LineKind::kWaitReady);
     if (verb == "title") return NoArguments(line, LineKind::kTitle);
     if (verb == "cube") return NoArguments(line, LineKind::kCube);

@@ -10,6 +10,7 @@
 //   wait MS                             let MS milliseconds of the program's clock pass
 //   wait-ready                          handle messages until the solver's tables are built
 //   clock virtual|real                  switch the program's clock
+//   dialog open|save PATH | dialog cancel  how the next file dialog is answered
 //   title                               print the main window's title
 //   menu-state ID                       print: ID checked|unchecked grayed|enabled "TEXT"
 //   cube                                print the 54 sticker bytes as two-digit hex values
@@ -18,7 +19,7 @@
 //   quit                                end the program as Exit does
 //
 // Blank lines and lines starting with '#' are skipped. Words are separated by blanks; the
-// window title of screenshot is the rest of the line.
+// window title of screenshot and the path of dialog are the rest of the line.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,7 @@ enum class LineKind {
   kWait,
   kWaitReady,
   kClock,
+  kDialog,
   kTitle,
   kMenuState,
   kCube,
@@ -58,7 +60,7 @@ struct Line {
   int y = 0;
   std::uint32_t milliseconds = 0;  // wait
   bool virtualClock = false;       // clock
-  std::string path;                // screenshot
+  std::string path;                // screenshot; dialog: empty for cancel
   std::string windowTitle;         // screenshot; empty for the main window
 };
 

@@ -100,6 +100,9 @@ bool Session::Execute(const Line& line) {
       platform::SetClockMode(line.virtualClock ? platform::ClockMode::kVirtual
                                                : platform::ClockMode::kReal);
       return true;
+    case LineKind::kDialog:
+      QueueDialogAnswer(line.path);
+      return true;
     case LineKind::kTitle:
       out_ << platform::GetWindowTextString(main) << "\n";
       return true;

@@ -14,6 +14,7 @@ bool g_stepExamples = false;
 int g_paintColor = kNoPaintColor;
 int g_solutionPos = 0;
 std::atomic<bool> g_timerRunning{false};
+std::uint32_t g_timerBase = 0;
 bool g_teacherOpen = false;
 platform::HWND g_teacherWindow = nullptr;
 bool g_colorWindowOpen = false;
@@ -31,6 +32,7 @@ void ResetInteractionState() {
   g_paintColor = kNoPaintColor;
   g_solutionPos = 0;
   g_timerRunning.store(false);
+  g_timerBase = 0;
   g_teacherOpen = false;
   g_teacherWindow = nullptr;
   g_colorWindowOpen = false;

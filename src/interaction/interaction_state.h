@@ -89,6 +89,10 @@ extern int g_solutionPos;
 // The stopwatch runs. Also read by the solver's progress report on the table-building thread,
 // hence atomic.
 extern std::atomic<bool> g_timerRunning;
+// 0 = cleared. While the stopwatch runs, the tick count at which its count (virtually) began;
+// while paused, the milliseconds counted so far. Differences are taken modulo 2^32, like the
+// ticks themselves.
+extern std::uint32_t g_timerBase;
 
 extern bool g_teacherOpen;
 // The Teacher window; holds kTeacherBeingCreated while that window is being created.

@@ -78,7 +78,9 @@ void ExitCommand(platform::HWND window, UINT) {
   platform::DestroyWindow(window);
 }
 
+// Reset and Mix change the cube under a playback, whose remaining moves would no longer fit.
 void ResetCommand(platform::HWND, UINT) {
+  AbandonPlayback();
   ResetCube();
   RenderFrame();
 }
@@ -86,6 +88,7 @@ void ResetCommand(platform::HWND, UINT) {
 void MixCommand(platform::HWND, UINT) {
   // Seeded from the tick count, so every Mix is a fresh sequence.
   std::mt19937 generator(platform::GetTickCount());
+  AbandonPlayback();
   for (int turn = 0; turn < kMixTurns; ++turn) {
     ApplySliceTurn(static_cast<int>(generator() % kSliceCount));
     RenderFrame();

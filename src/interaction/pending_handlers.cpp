@@ -4,11 +4,6 @@
 
 namespace quorb {
 
-void StartTimerCommand() {}
-void PauseTimerCommand() {}
-void ClearTimerCommand() {}
-void TimerTick() {}
-
 void HandleCharacter(platform::WPARAM character) {
   (void)character;
 }
@@ -21,9 +16,6 @@ bool HandleMouseMessage(platform::HWND window, platform::UINT message, platform:
   (void)lParam;
   return false;
 }
-
-void OpenCubeCommand() {}
-void SaveCubeAsCommand() {}
 
 void LearnToSolveCommand() {}
 void ColorsCommand() {}

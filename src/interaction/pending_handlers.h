@@ -4,16 +4,12 @@
 // the place and order where it belongs; each handler does nothing yet.
 #pragma once
 
+#include "interaction/cube_file_commands.h"
 #include "interaction/solve_bridge.h"
+#include "interaction/stopwatch.h"
 #include "platform/types.h"
 
 namespace quorb {
-
-// The stopwatch: Start, Pause and Clear Timer (40023..40025) and WM_TIMER.
-void StartTimerCommand();
-void PauseTimerCommand();
-void ClearTimerCommand();
-void TimerTick();
 
 // WM_CHAR: the digit keys and 's'.
 void HandleCharacter(platform::WPARAM character);
@@ -22,10 +18,6 @@ void HandleCharacter(platform::WPARAM character);
 // handling ended early and the message must not reach the default window procedure.
 bool HandleMouseMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                         platform::LPARAM lParam);
-
-// Open Cube (40018) and Save Cube As (40019).
-void OpenCubeCommand();
-void SaveCubeAsCommand();
 
 // Learn to Solve (40009), Colors (40008), Multi Angles (40010) and About (40021).
 void LearnToSolveCommand();

@@ -88,10 +88,23 @@ void StartTableBuilderThread(platform::HWND mainWindow) {
       platform::Sleep(1);
     }
   });
+  // Any builder of an earlier run in this process was joined when that run ended.
+  g_solver.rearm();
   g_builderRunning.store(true, std::memory_order_release);
   g_builderThread =
       platform::CreateThread(nullptr, 0, TableBuilderThread, nullptr, 0, nullptr);
   if (g_builderThread == nullptr) g_builderRunning.store(false, std::memory_order_release);
+}
+
+void StopTableBuilderThread() {
+  g_solver.release();
+  if (g_builderThread == nullptr) return;
+  // The worker may not have reached the build yet when release ran; it then stops at once,
+  // but it must have ended before the solver and the windows' state are torn down.
+  platform::WaitServingSentMessages(g_builderThread, platform::INFINITE);
+  platform::CloseHandle(g_builderThread);
+  g_builderThread = nullptr;
+  g_builderRunning.store(false, std::memory_order_release);
 }
 
 bool TableBuilderRunning() {
@@ -171,6 +184,7 @@ void PlayNextSolutionMove() {
 }
 
 void AbandonPlayback() {
+  if (g_solutionPos != 0) SetTitle(kMainWindowTitle);
   g_solutionPos = 0;
   g_solver.SolutionText[0] = '\0';
 }

@@ -20,6 +20,9 @@ inline constexpr const char* kStepSolveItemText = "Step Solve";
 void StartTableBuilderThread(platform::HWND mainWindow);
 // Whether that worker is still building.
 bool TableBuilderRunning();
+// Shut-down: asks the worker to stop, waits for it (serving what it sends to this thread's
+// windows meanwhile) and frees the solver's tables.
+void StopTableBuilderThread();
 // Whether the tables are built, so that a search may run.
 bool SolverReady();
 
@@ -33,8 +36,9 @@ void SolveCube();
 // Plays the move at g_solutionPos with animated turns and advances; ends the playback after
 // the last move, and at a token that names no face.
 void PlayNextSolutionMove();
-// Stops a playback under way and forgets its solution, so that a later search that finds
-// nothing cannot replay it on a changed cube.
+// Stops a playback under way (the title, which showed its solution, becomes "Quorb Cube") and
+// forgets its solution, so that a later search that finds nothing cannot replay it on a
+// changed cube.
 void AbandonPlayback();
 
 // Solve (40007) and Step Solve (40020, also the s key).

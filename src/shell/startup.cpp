@@ -168,7 +168,7 @@ void EndProgram() {
   g_d3d = nullptr;
   platform::UnregisterClass(kMainWindowClass, g_instance);
   platform::UnregisterClass(kSubWindowClass, g_instance);
-  g_solver.release();
+  StopTableBuilderThread();
   g_mainWindow = nullptr;
   g_mainMenu = nullptr;
   g_mainWindowTarget.SetWindow(nullptr);

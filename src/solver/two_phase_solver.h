@@ -68,7 +68,11 @@ class TwoPhaseSolver {
   // SolutionText and lastOutcome().
   void solve(const char* edgeText, const char* cornerText);
   // Stops a running builder, waits for it, and frees the tables. Safe to call more than once.
+  // A builder that starts after it stops at once, until rearm.
   void release();
+  // Lets initialize build again after release, for a program started anew in the same
+  // process. Call it only once no builder from before can still be starting.
+  void rearm() { stopRequested_.store(false, std::memory_order_relaxed); }
 
   bool isReady() const { return ready_.load(std::memory_order_acquire); }
   BuildResult lastBuildResult() const { return buildResult_.load(); }

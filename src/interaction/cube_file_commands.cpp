@@ -1,0 +1,78 @@
+#include "interaction/cube_file_commands.h"
+
+#include <cstring>
+#include <string>
+
+#include "interaction/interaction_state.h"
+#include "interaction/solve_bridge.h"
+#include "model/cube_file.h"
+#include "model/cube_model.h"
+#include "platform/dialogs.h"
+#include "platform/window.h"
+#include "shell/shell_state.h"
+#include "view/scene.h"
+
+namespace quorb {
+
+namespace {
+
+// One filter entry; the pattern ends in ';' as the dialogs have always shown it.
+constexpr char kCubeFileFilter[] = "CubeFile\0*.qbf;\0";
+
+char g_fileName[kCubeFileNameSize] = {};
+char g_fileTitle[kCubeFileNameSize] = {};
+
+platform::OPENFILENAME CubeFileDialog(const char* title, platform::DWORD flags) {
+  platform::OPENFILENAME dialog;
+  dialog.hwndOwner = nullptr;
+  dialog.lpstrFilter = kCubeFileFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = g_fileName;
+  dialog.nMaxFile = kCubeFileNameSize;
+  dialog.lpstrFileTitle = g_fileTitle;
+  dialog.nMaxFileTitle = kCubeFileNameSize;
+  dialog.lpstrTitle = title;
+  dialog.Flags = flags;
+  return dialog;
+}
+
+void Tell(const char* text, const char* caption) {
+  platform::MessageBox(g_mainWindow, text, caption, platform::MB_OK);
+}
+
+}  // namespace
+
+void OpenCubeCommand() {
+  platform::OPENFILENAME dialog =
+      CubeFileDialog(kOpenDialogTitle, platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST);
+  if (platform::GetOpenFileName(&dialog) == 0) return;
+  switch (ReadCubeFile(g_fileName, CubeModel, g_faceColors)) {
+    case CubeFileResult::ok:
+      break;
+    case CubeFileResult::badSticker:
+      // Such a byte would index past the colour table when drawn.
+      Tell(kNotACubeFileText, kOpenCubeCaption);
+      return;
+    case CubeFileResult::cannotOpen:
+    case CubeFileResult::cannotWrite:
+      Tell(kCannotOpenCubeText, kOpenCubeCaption);
+      return;
+  }
+  // A solution found for the cube that was there no longer fits.
+  AbandonPlayback();
+  RenderFrame();
+}
+
+void SaveCubeAsCommand() {
+  platform::OPENFILENAME dialog = CubeFileDialog(kSaveDialogTitle, platform::OFN_PATHMUSTEXIST);
+  if (platform::GetSaveFileName(&dialog) == 0) return;
+  const std::string path = CubeFilePath(g_fileName);
+  // The next dialog starts with the name as saved, when the buffer holds it; the file itself is
+  // written under the whole name either way.
+  if (path.size() < sizeof g_fileName) std::memcpy(g_fileName, path.c_str(), path.size() + 1);
+  if (WriteCubeFile(path, CubeModel, g_faceColors) != CubeFileResult::ok) {
+    Tell(kCannotSaveCubeText, kSaveCubeCaption);
+  }
+}
+
+}  // namespace quorb
