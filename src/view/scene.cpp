@@ -15,6 +15,7 @@
 #include "view/d3d9/d3dx_math.h"
 #include "view/d3d9/d3dx_mesh.h"
 #include "view/d3d9/device.h"
+#include "view/picking.h"
 #include "view/sticker_geometry.h"
 #include "view/view_ray.h"
 
@@ -160,9 +161,11 @@ void DrawArrow() {
 
 void DrawOrPickStickers(int mode) {
   if (mode != kDrawStickers) {
-    // The pick pass belongs to the mouse gestures and lands with them: it casts ViewRayThrough
-    // from the cursor and tests the quads of BuildStickerQuad and InnerBoxQuad in this same
-    // face, row, column order, without the exchange of corners that drawing makes.
+    // The quads are tested at rest, without the exchange of corners that drawing makes; the
+    // current size is used, so that a stretched picture is picked where it is seen.
+    const ViewRay ray = CursorRay(ViewState.mouseX, ViewState.mouseY, g_frameWidth,
+                                  g_frameHeight, ViewState.world, g_view, g_projection);
+    g_pickedSticker = PickSticker(ray, g_arrowStyle != kDragSideStyle, g_pickedSticker);
     return;
   }
   if (g_device == nullptr) return;

@@ -15,7 +15,9 @@ void RenderFrame();
 
 // One pass over the 54 stickers, all built by BuildStickerQuad (sticker_geometry.h): mode
 // kDrawStickers draws the axis display, the stickers and, in the Arrow style, the inner box,
-// inside a scene; mode kPickStickers finds the sticker under the cursor from the same quads.
+// inside a scene; mode kPickStickers finds the sticker under the cursor from the same quads
+// (PickSticker, picking.h, through ViewState's cursor) and writes g_pickedSticker only when it
+// meets a sticker or rejects one, so the caller sets g_pickedSticker to kNoSticker first.
 void DrawOrPickStickers(int mode);
 
 // Presents the current back buffer onto the main window again, then redraws the Multi Views
