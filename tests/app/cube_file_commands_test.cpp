@@ -1,0 +1,169 @@
+// Open Cube and Save Cube As through their menu commands, with the file dialogs answered as a
+// person would: the file's bytes, the ".qbf" name rule, the round trip and the refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "interaction/interaction_state.h"
+#include "model/cube_model.h"
+#include "platform/headless/headless_backend.h"
+#include "program_session.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorb::testing::ProgramSession;
+
+std::vector<unsigned char> Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class CubeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.Start()) << program.Errors();
+    // The title then shows no loading progress.
+    program.Run("wait-ready");
+    dir = fs::temp_directory_path() /
+          ("quorb-cube-files-" + std::string(::testing::UnitTest::GetInstance()
+                                                 ->current_test_info()
+                                                 ->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Save(const std::string& name) {
+    return program.Run("dialog save " + (dir / name).string() + "; command 40019");
+  }
+  std::string Open(const fs::path& path) {
+    return program.Run("dialog open " + path.string() + "; command 40018");
+  }
+
+  ProgramSession program;
+  fs::path dir;
+};
+
+TEST_F(CubeFileTest, SavingTheStartCubeWritesTheExactBytes) {
+  Save("cube");
+  std::vector<unsigned char> expected;
+  for (int i = 0; i < 9; ++i) {
+    for (unsigned char face = 0; face < 6; ++face) expected.push_back(face);
+  }
+  for (const int b : {0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF,
+                                0xFF, 0x00, 0x80, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF,
+                                0xFF, 0xFF}) {
+    expected.push_back(static_cast<unsigned char>(b));
+  }
+  EXPECT_EQ(Bytes(dir / "cube.qbf"), expected);
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+}
+
+TEST_F(CubeFileTest, SavingAppendsTheExtensionUnlessTheNameEndsInItExactly) {
+  struct Case {
+    const char* chosen;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"cube", "cube.qbf"}, {"named.qbf", "named.qbf"}, {"upper.QBF", "upper.QBF.qbf"}};
+  for (const Case& c : cases) {
+    Save(c.chosen);
+    EXPECT_EQ(fs::file_size(dir / c.written), 78u) << c.chosen;
+  }
+  EXPECT_FALSE(fs::exists(dir / "cube"));
+  EXPECT_FALSE(fs::exists(dir / "upper.QBF"));
+  EXPECT_EQ(program.Print("messages"), "");
+}
+
+TEST_F(CubeFileTest, OpeningASavedCubeRestoresStickersAndColours) {
+  program.Run("command 40006");
+  quorb::g_faceColors[2] = 0xFF123456u;
+  const quorb::CubeStickers mixed = quorb::CubeModel;
+  const quorb::FaceColorTable colors = quorb::g_faceColors;
+  Save("kept");
+  program.Run("command 40005");
+  quorb::g_faceColors = quorb::kDefaultFaceColors;
+  Open(dir / "kept.qbf");
+  EXPECT_EQ(quorb::CubeModel, mixed);
+  EXPECT_EQ(quorb::g_faceColors, colors);
+  EXPECT_EQ(program.Print("messages"), "");
+
+  // Both dialogs share their settings: each starts with the name chosen last.
+  const auto dialogs = quorb::platform::headless::Install().dialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].kind, quorb::platform::DialogKind::kSaveFile);
+  EXPECT_EQ(dialogs[0].title, "Save Map");
+  EXPECT_EQ(dialogs[1].kind, quorb::platform::DialogKind::kOpenFile);
+  EXPECT_EQ(dialogs[1].title, "Open Map");
+  EXPECT_EQ(dialogs[1].initialPath, (dir / "kept.qbf").string());
+}
+
+TEST_F(CubeFileTest, RefusedFilesChangeNothingAndSaySo) {
+  std::vector<unsigned char> badSticker(78, 0);
+  badSticker[20] = 7;
+  WriteBytes(dir / "bad.qbf", badSticker);
+  struct Case {
+    const char* name;
+    fs::path path;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"a sticker byte above 6", dir / "bad.qbf",
+       "Open Cube\tThis is not a cube file: a sticker has a colour the cube does not know. "
+       "Nothing was changed."},
+      {"no such file", dir / "missing.qbf", "Open Cube\tThe cube file cannot be opened."},
+  };
+  program.Run("command 40006");
+  quorb::g_faceColors[3] = 0xFF010203u;
+  const quorb::CubeStickers mixed = quorb::CubeModel;
+  const quorb::FaceColorTable colors = quorb::g_faceColors;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quorb::platform::headless::Install().clearRecords();
+    Open(c.path);
+    EXPECT_EQ(quorb::CubeModel, mixed);
+    EXPECT_EQ(quorb::g_faceColors, colors);
+    EXPECT_EQ(program.Print("messages"), c.box);
+  }
+}
+
+TEST_F(CubeFileTest, ASaveThatCannotBeWrittenSaysSo) {
+  program.Run("dialog save " + (dir / "no" / "such" / "cube").string() + "; command 40019");
+  EXPECT_EQ(program.Print("messages"), "Save Cube\tThe cube file cannot be written.");
+  EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+TEST_F(CubeFileTest, ACancelledDialogDoesNothing) {
+  WriteBytes(dir / "other.qbf", std::vector<unsigned char>(78, 1));
+  program.Run("command 40006");
+  const quorb::CubeStickers mixed = quorb::CubeModel;
+  program.Run("dialog cancel; command 40018; dialog cancel; command 40019");
+  // With no answer given, a dialog is cancelled too.
+  program.Run("command 40018");
+  EXPECT_EQ(quorb::CubeModel, mixed);
+  EXPECT_EQ(program.Print("messages"), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(CubeFileTest, OpeningACubeEndsAPlayback) {
+  Save("start");
+  program.Run("wait-ready; command 40006; command 40020");
+  ASSERT_GT(quorb::g_solutionPos, 0);
+  Open(dir / "start.qbf");
+  EXPECT_EQ(quorb::CubeModel, quorb::SolvedCube());
+  EXPECT_EQ(quorb::g_solutionPos, 0);
+  EXPECT_EQ(quorb::g_solver.SolutionText[0], '\0');
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+}
+
+}  // namespace
