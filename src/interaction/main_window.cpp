@@ -6,6 +6,9 @@
 
 #include "interaction/command_ids.h"
 #include "interaction/interaction_state.h"
+#include "interaction/keyboard.h"
+#include "interaction/mouse_input.h"
+#include "interaction/mouse_turning.h"
 #include "interaction/pending_handlers.h"
 #include "model/cube_model.h"
 #include "model/slice_turn.h"
@@ -121,6 +124,9 @@ void DisplayAxisCommand(platform::HWND, UINT) {
 }
 
 void SideStyleCommand(platform::HWND, UINT id) {
+  // The other style's pick and anchor mean nothing in this one: a hovered sticker would show as
+  // dragged, and a drag would measure from an old gesture.
+  ResetSliceGesture();
   g_arrowStyle = ValueOf(kSideStyles, id);
   CheckOnly(kSideStyles, id);
   RenderFrame();

@@ -4,19 +4,6 @@
 
 namespace quorb {
 
-void HandleCharacter(platform::WPARAM character) {
-  (void)character;
-}
-
-bool HandleMouseMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
-                        platform::LPARAM lParam) {
-  (void)window;
-  (void)message;
-  (void)wParam;
-  (void)lParam;
-  return false;
-}
-
 void LearnToSolveCommand() {}
 void ColorsCommand() {}
 void MultiAnglesCommand() {}

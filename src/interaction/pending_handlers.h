@@ -11,14 +11,6 @@
 
 namespace quorb {
 
-// WM_CHAR: the digit keys and 's'.
-void HandleCharacter(platform::WPARAM character);
-
-// WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP. True when the
-// handling ended early and the message must not reach the default window procedure.
-bool HandleMouseMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
-                        platform::LPARAM lParam);
-
 // Learn to Solve (40009), Colors (40008), Multi Angles (40010) and About (40021).
 void LearnToSolveCommand();
 void ColorsCommand();

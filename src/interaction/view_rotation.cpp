@@ -1,0 +1,115 @@
+#include "interaction/view_rotation.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "interaction/interaction_state.h"
+#include "shell/shell_state.h"
+#include "view/d3d9/device.h"
+#include "view/scene.h"
+
+namespace quorb {
+namespace {
+
+using d3d9::D3DXQUATERNION;
+using d3d9::D3DXVECTOR3;
+
+constexpr int kFullTurnDegrees = 360;
+
+void ShowWorld() {
+  if (g_device != nullptr) g_device->SetTransform(d3d9::D3DTS_WORLD, &ViewState.world);
+  RenderFrame();
+}
+
+// Horizontal motion turns about the world x axis, vertical motion about the world y axis;
+// moving right or down makes the angle smaller. mouseX and mouseY still hold the previous
+// cursor, so the rotation continues from wherever the last move left it.
+void RotateTwoAxis(int x, int y) {
+  const int previousX = static_cast<std::int16_t>(ViewState.mouseX);
+  const int previousY = static_cast<std::int16_t>(ViewState.mouseY);
+  ViewState.angleX = WrapDegrees(ViewState.angleX, previousX - x);
+  ViewState.angleY =
+      WrapDegrees(ViewState.angleY, previousY - static_cast<int>(kMouseYOffset) - y);
+  d3d9::D3DXMATRIX aboutX;
+  d3d9::D3DXMATRIX aboutY;
+  d3d9::D3DXMatrixRotationX(&aboutX, g_degreeToRadian[static_cast<std::size_t>(ViewState.angleX)]);
+  d3d9::D3DXMatrixRotationY(&aboutY, g_degreeToRadian[static_cast<std::size_t>(ViewState.angleY)]);
+  d3d9::D3DXMatrixMultiply(&ViewState.world, &aboutX, &aboutY);
+}
+
+// Always from the press state, never accumulated: going back to the press point gives back the
+// press orientation.
+void RotateTrackball(int x, int y) {
+  const D3DXVECTOR3 from = TrackballPoint(ViewState.angleX, ViewState.angleY, g_frameWidth,
+                                          g_frameHeight);
+  const D3DXVECTOR3 to = TrackballPoint(static_cast<float>(x), static_cast<float>(y),
+                                        g_frameWidth, g_frameHeight);
+  const D3DXQUATERNION turn = TrackballRotation(from, to);
+  d3d9::D3DXQuaternionMultiply(&ViewState.orientation, &ViewState.pressOrientation, &turn);
+  d3d9::D3DXMatrixRotationQuaternion(&ViewState.world, &ViewState.orientation);
+}
+
+}  // namespace
+
+std::int16_t WrapDegrees(std::int16_t angle, int delta) {
+  // The sum is formed in 16 bits, as the fields hold it; fmod-like reduction then keeps any
+  // step, however many turns it spans, inside the table.
+  const auto sum = static_cast<std::int16_t>(angle + delta);
+  int wrapped = sum % kFullTurnDegrees;
+  if (wrapped < 0) wrapped += kFullTurnDegrees;
+  return static_cast<std::int16_t>(wrapped);
+}
+
+D3DXVECTOR3 TrackballPoint(float px, float py, int frameWidth, int frameHeight) {
+  const float width = static_cast<float>(frameWidth);
+  const float height = static_cast<float>(frameHeight);
+  const float a = (width - 2.0f * px) / width;
+  const float b = (height - 2.0f * py) / height;
+  const float s = a * a + b * b;
+  D3DXVECTOR3 v;
+  if (s <= 1.0f) {
+    v = {a, b, std::sqrt(1.0f - s)};
+  } else {
+    const float length = std::sqrt(s);
+    v = {a / length, b / length, 0.0f};
+  }
+  D3DXVECTOR3 unit;
+  d3d9::D3DXVec3Normalize(&unit, &v);
+  return unit;
+}
+
+D3DXQUATERNION TrackballRotation(const D3DXVECTOR3& from, const D3DXVECTOR3& to) {
+  const D3DXVECTOR3 sum = from + to;
+  // Opposite points: any axis in the plane between them would do, and none is the one meant,
+  // so the turn is left out rather than guessed.
+  if (d3d9::D3DXVec3LengthSq(&sum) < 1e-12f) return {0.0f, 0.0f, 0.0f, 1.0f};
+  D3DXVECTOR3 half;
+  d3d9::D3DXVec3Normalize(&half, &sum);
+  D3DXVECTOR3 axis;
+  d3d9::D3DXVec3Cross(&axis, &from, &half);
+  return {axis.x, axis.y, axis.z, d3d9::D3DXVec3Dot(&from, &half)};
+}
+
+void BeginViewRotation(int x, int y) {
+  ViewState.rightDown = true;
+  if (!ViewState.twoAxis) {
+    ViewState.pressOrientation = ViewState.orientation;
+    ViewState.angleX = static_cast<std::int16_t>(x);
+    ViewState.angleY = static_cast<std::int16_t>(y);
+  }
+}
+
+void EndViewRotation() {
+  ViewState.rightDown = false;
+}
+
+void RotateView(int x, int y) {
+  if (ViewState.twoAxis) {
+    RotateTwoAxis(x, y);
+  } else {
+    RotateTrackball(x, y);
+  }
+  ShowWorld();
+}
+
+}  // namespace quorb
