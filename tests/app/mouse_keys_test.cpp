@@ -294,6 +294,42 @@ TEST_F(MouseKeysTest, APaintPressPaintsTheStickerAndTheHeldButtonThenDoesNothing
   EXPECT_EQ(Cube(), expected);
 }
 
+// A drag that comes to rest where it started has turned nothing and leaves the playback alone;
+// one that turns a slice, a paint press and an Arrow click each end it.
+TEST_F(MouseKeysTest, TurnsByMouseEndAPlaybackAndARestingDragDoesNot) {
+  program.Run("wait-ready");
+  auto startPlayback = [&] {
+    program.Run("command 40006; key s");
+    ASSERT_NE(g_solutionPos, 0);
+    ASSERT_EQ(program.Print("title").rfind("Quorb Cube - ", 0), 0u);
+  };
+  startPlayback();
+  const std::string title = program.Print("title");
+  DragFrontCentre(true, 0.0f);
+  DragFrontCentre(true, 30.0f);
+  EXPECT_NE(g_solutionPos, 0);
+  EXPECT_EQ(program.Print("title"), title);
+  DragFrontCentre(true, 60.0f);
+  EXPECT_EQ(g_solutionPos, 0);
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+
+  startPlayback();
+  g_paintColor = kEmptyColor;
+  program.Run("mouse left down " + At(SeenAt({0.0f, 0.7f, 1.0f})) + "; mouse left up 3 3");
+  g_paintColor = kNoPaintColor;
+  EXPECT_EQ(g_solutionPos, 0);
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+
+  program.Run("command 40005");
+  startPlayback();
+  program.Run("command 40037");
+  const std::string edge = At(SeenAt({0.0f, 0.7f, 1.0f}));
+  program.Run("mouse move " + edge + "; mouse move " + edge + "; mouse left down " + edge +
+              "; mouse left up " + edge);
+  EXPECT_EQ(g_solutionPos, 0);
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+}
+
 class ArrowStyleTest : public MouseKeysTest {
  protected:
   void SetUp() override {
