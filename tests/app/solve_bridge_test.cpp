@@ -371,3 +371,42 @@ TEST(SolveBridgeShutDown, QuittingRightAfterStartUpIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worker reports to the menu and title while the user mixes, steps, and starts and stops
+// the stopwatch, whose flag the worker reads; run under the thread sanitizer in CI.
+TEST(SolveBridgeStartUp, TheUserTurnsTheCubeWhileTheTablesBuild) {
+  ProgramSession program;
+  ASSERT_TRUE(program.Start()) << program.Errors();
+  program.Run("clock virtual");
+  for (int round = 0; round < 2000 && quorb::TableBuilderRunning(); ++round) {
+    program.Run(round % 2 == 0 ? "command 40006; command 40020; command 40023; wait 1000"
+                               : "command 40005; command 40024; wait 1");
+  }
+  program.Run("command 40025; wait-ready");
+  EXPECT_TRUE(quorb::SolverReady());
+  EXPECT_EQ(program.Print("menu-state 40007"), "40007 unchecked enabled \"Solve\"");
+  EXPECT_EQ(program.Print("menu-state 40020"), "40020 unchecked enabled \"Step Solve\"");
+  program.Run("command 40006; command 40007");
+  EXPECT_TRUE(EveryFaceUniform());
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+  platform::SetClockMode(platform::ClockMode::kReal);
+}
+
+// A hundred rounds of Mix and Solve at the start limits (2 s, under 20 moves), each ending
+// solved. Long, so run on its own: in CI under the address sanitizer.
+TEST(SolveBridgeSoak, DISABLED_HundredRoundsOfMixAndSolveEndSolved) {
+  ProgramSession program;
+  ASSERT_TRUE(program.Start()) << program.Errors();
+  program.Run("wait-ready; clock virtual");
+  for (int round = 0; round < 100; ++round) {
+    program.Run("command 40006; command 40007");
+    ASSERT_TRUE(EveryFaceUniform()) << "round " << round;
+    ASSERT_EQ(program.Print("title"), "Quorb Cube") << "round " << round;
+  }
+  EXPECT_EQ(program.Print("messages"), "");
+  platform::SetClockMode(platform::ClockMode::kReal);
+}
+
+}  // namespace
