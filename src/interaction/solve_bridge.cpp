@@ -23,6 +23,7 @@ namespace {
 std::atomic<bool> g_builderRunning{false};
 platform::HANDLE g_builderThread = nullptr;
 
+// The parameter is the main window, which the progress reports find in g_mainWindow anyway.
 platform::DWORD TableBuilderThread(void*) {
   g_solver.initialize(solver::SolverOptions{}, ReportLoadProgress);
   g_builderRunning.store(false, std::memory_order_release);
@@ -69,7 +70,6 @@ void EndPlayback() {
 }  // namespace
 
 void StartTableBuilderThread(platform::HWND mainWindow) {
-  (void)mainWindow;
   // The window shows what the user needs; the engine's log and solution lines have no reader.
   g_solver.setStreams(solver::SolverStreams{nullptr, nullptr});
   // Only the command-line tool stops a search on an interrupt.
@@ -92,7 +92,7 @@ void StartTableBuilderThread(platform::HWND mainWindow) {
   g_solver.rearm();
   g_builderRunning.store(true, std::memory_order_release);
   g_builderThread =
-      platform::CreateThread(nullptr, 0, TableBuilderThread, nullptr, 0, nullptr);
+      platform::CreateThread(nullptr, 0, TableBuilderThread, mainWindow, 0, nullptr);
   if (g_builderThread == nullptr) g_builderRunning.store(false, std::memory_order_release);
 }
 
@@ -190,6 +190,8 @@ void AbandonPlayback() {
 }
 
 void SolveCommand() {
+  // While the tables build, the title shows their progress; nothing may overwrite it.
+  if (!SolverReady()) return;
   SolveCube();
   if (g_solver.SolutionText[0] == '\0') {
     SetTitle(kMainWindowTitle);
@@ -201,6 +203,8 @@ void SolveCommand() {
 }
 
 void StepSolveCommand() {
+  // The s key comes here while the item is still grayed.
+  if (!SolverReady()) return;
   SolveCube();
   if (g_solver.SolutionText[0] == '\0') {
     SetTitle(kMainWindowTitle);

@@ -233,6 +233,26 @@ TEST_F(SolveBridgeTest, RefusedCubesShowTheSolversBoxAndNothingTurns) {
   }
 }
 
+// The s key reaches Step Solve past the grayed item, so the bridge itself asks whether the
+// tables are there; here they are taken away again as if the build had not ended.
+TEST_F(SolveBridgeTest, NothingIsSearchedBeforeTheTablesAreReady) {
+  Ready();
+  quorb::g_solver.release();
+  ASSERT_FALSE(quorb::SolverReady());
+  quorb::ReportLoadProgress(50);
+  program.Run("command 40006");
+  const quorb::CubeStickers mixed = quorb::CubeModel;
+  titles.Clear();
+  program.Run("command 40020");
+  quorb::SolveCube();
+  quorb::SolveCommand();
+  EXPECT_EQ(quorb::CubeModel, mixed);
+  EXPECT_TRUE(Titles().empty());
+  EXPECT_EQ(program.Print("title"), "Quorb Cube: Loading Solve - 50%");
+  EXPECT_EQ(quorb::g_solutionPos, 0);
+  EXPECT_EQ(program.Print("messages"), "");
+}
+
 TEST_F(SolveBridgeTest, NoSearchWhileTheTeacherWindowIsOpen) {
   Ready();
   program.Run("command 40006");
