@@ -387,6 +387,42 @@ TEST_F(ArrowStyleTest, ACornerOffersTwoTurnsByTheHalfUnderTheCursor) {
   EXPECT_TRUE((firstIsColumn && secondIsRow) || (firstIsRow && secondIsColumn));
 }
 
+int DifferingPixels(const ProgramSession::Picture& a, const ProgramSession::Picture& b) {
+  int count = 0;
+  for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+    if (a.pixels[i] != b.pixels[i]) ++count;
+  }
+  return count;
+}
+
+TEST_F(ArrowStyleTest, TheArrowShowsOverAStickerAndNotOverACentreOrBesideTheCube) {
+  program.Run("mouse move 3 3; mouse move 3 3");
+  const ProgramSession::Picture plain = program.MainPicture();
+  HoverAt({0.0f, 0.7f, 1.0f});
+  const ProgramSession::Picture withArrow = program.MainPicture();
+  EXPECT_GT(DifferingPixels(plain, withArrow), 100);
+  // The arrow lies over the sticker: what changed is centred within a sticker's width of it.
+  const ClientPoint at = SeenAt({0.0f, 0.7f, 1.0f});
+  long sumX = 0, sumY = 0, n = 0;
+  for (int y = 0; y < plain.height; ++y) {
+    for (int x = 0; x < plain.width; ++x) {
+      if (plain.At(x, y) == withArrow.At(x, y)) continue;
+      sumX += x;
+      sumY += y;
+      ++n;
+    }
+  }
+  ASSERT_GT(n, 0);
+  EXPECT_NEAR(static_cast<double>(sumX) / static_cast<double>(n), at.x, 50.0);
+  EXPECT_NEAR(static_cast<double>(sumY) / static_cast<double>(n), at.y, 50.0);
+  HoverAt({0.0f, 0.0f, 1.0f});
+  EXPECT_EQ(DifferingPixels(plain, program.MainPicture()), 0);
+  HoverAt({0.7f, 1.0f, 0.0f});
+  EXPECT_GT(DifferingPixels(plain, program.MainPicture()), 100);
+  program.Run("mouse move 3 3; mouse move 3 3");
+  EXPECT_EQ(DifferingPixels(plain, program.MainPicture()), 0);
+}
+
 TEST_F(ArrowStyleTest, SwitchingToTheDragStyleForgetsTheHoveredSticker) {
   HoverAt({0.0f, 0.7f, 1.0f});
   ASSERT_EQ(g_pickedSticker, MakeStickerId(kFaceF, 0, 1));
