@@ -37,6 +37,9 @@ TEST(ScriptParse, EveryLineKind) {
       {"wait 100", LineKind::kWait},
       {"wait-ready", LineKind::kWaitReady},
       {"clock virtual", LineKind::kClock},
+      {"dialog open cube.qbf", LineKind::kDialog},
+      {"dialog save cube", LineKind::kDialog},
+      {"dialog cancel", LineKind::kDialog},
       {"title", LineKind::kTitle},
       {"menu-state 40007", LineKind::kMenuState},
       {"cube", LineKind::kCube},
@@ -77,6 +80,21 @@ struct MouseCase {
   int x;
   int y;
 };
+
+TEST(ScriptParse, DialogLinesTakeTheRestOfTheLineAsThePath) {
+  struct Case {
+    const char* text;
+    const char* path;  // empty: the dialog is cancelled
+  };
+  const Case cases[] = {
+      {"dialog open /tmp/my cubes/first.qbf", "/tmp/my cubes/first.qbf"},
+      {"dialog save   cube  ", "cube"},
+      {"dialog cancel", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseOne(c.text).path, c.path) << c.text;
+  }
+}
 
 TEST(ScriptParse, MouseLines) {
   const MouseCase cases[] = {
@@ -139,6 +157,10 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"wait soon", "line 1: expected \"wait MS\""},
       {"wait -5", "line 1: expected \"wait MS\""},
       {"clock fast", "line 1: expected \"clock virtual|real\""},
+      {"dialog", "line 1: expected \"dialog open|save PATH | dialog cancel\""},
+      {"dialog open", "line 1: expected \"dialog open|save PATH | dialog cancel\""},
+      {"dialog cancel now", "line 1: expected \"dialog open|save PATH | dialog cancel\""},
+      {"dialog print x.qbf", "line 1: expected \"dialog open|save PATH | dialog cancel\""},
       {"title now", "line 1: expected \"title\""},
       {"quit 0", "line 1: expected \"quit\""},
       {"screenshot", "line 1: expected \"screenshot FILE.png [WINDOW-TITLE]\""},
