@@ -117,6 +117,48 @@ TEST(PickingTest, TheNearestStickerWinsOverTheFarSide) {
   EXPECT_NE(StickerIdFace(far), kFaceF);
 }
 
+// The distance at which the ray meets a sticker, as picking measures it.
+float StickerDistance(const ViewRay& ray, int face, int row, int col) {
+  const StickerQuad q = BuildStickerQuad(face, row, col);
+  float best = 100.0f, t = 0.0f;
+  if (d3d9::D3DXIntersectTri(&q[0], &q[1], &q[2], &ray.origin, &ray.direction, nullptr, nullptr,
+                             &t)) {
+    best = t;
+  }
+  if (d3d9::D3DXIntersectTri(&q[1], &q[2], &q[3], &ray.origin, &ray.direction, nullptr, nullptr,
+                             &t) &&
+      t < best) {
+    best = t;
+  }
+  return best;
+}
+
+// Along the cube's edges the stickers of two faces meet without a gap, and a ray through the
+// edge can meet both at exactly the same distance: the face met first in the order U, D, F, B,
+// L, R wins.
+TEST(PickingTest, AtEqualDistancesTheStickerMetFirstWins) {
+  const Camera camera = ProgramCamera();
+  struct Case {
+    const char* name;
+    D3DXVECTOR3 point;
+    StickerCoord first;
+    StickerCoord second;
+  };
+  const Case kCases[] = {
+      {"U and L", {1.0f, 1.0f, 0.0f}, {kFaceU, 1, 2}, {kFaceL, 1, 0}},
+      {"U and L, back", {1.0f, 1.0f, -0.7f}, {kFaceU, 0, 2}, {kFaceL, 0, 0}},
+      {"F and L, high", {1.0f, 0.6f, 1.0f}, {kFaceF, 0, 2}, {kFaceL, 2, 0}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ViewRay ray = RayThroughPoint(camera, c.point);
+    const float first = StickerDistance(ray, c.first.face, c.first.row, c.first.col);
+    ASSERT_LT(first, 100.0f);
+    ASSERT_EQ(first, StickerDistance(ray, c.second.face, c.second.row, c.second.col));
+    EXPECT_EQ(PickSticker(ray, false), MakeStickerId(c.first.face, c.first.row, c.first.col));
+  }
+}
+
 // A corner's two halves lie on either side of one of its diagonals: P1-P4 on U's, B's and R's
 // corners of the main diagonal (row = column) and on F's and L's of the other one, P2-P3 on
 // the rest, so that each half is the side of the corner that its arrow runs along. Four points
