@@ -251,6 +251,19 @@ TEST_F(MouseKeysTest, FiftyDegreesSnapsToAQuarterTurnAndFortyBack) {
   EXPECT_EQ(Cube(), Turned(before, 7, false));
 }
 
+// A press beside the cube takes no sticker; every move then picks again, and the first sticker
+// reached becomes the drag's anchor.
+TEST_F(MouseKeysTest, APressBesideTheCubeTakesTheFirstStickerTheCursorReaches) {
+  program.Run("command 40006");
+  const CubeStickers before = Cube();
+  const float rest = 0.15f + 60.0f * kDegree;
+  program.Run("mouse left down 3 3; mouse left move 20 20; mouse left move " +
+              At(SeenAt({0.0f, 0.0f, 1.0f})) + "; mouse left move " +
+              At(OnFrontPlane(0.15f, 0.0f)) + "; mouse left move " + At(OnFrontPlane(rest, 0.0f)) +
+              "; mouse left up " + At(OnFrontPlane(rest, 0.0f)));
+  EXPECT_EQ(Cube(), Turned(before, 7, false));
+}
+
 TEST_F(MouseKeysTest, TheSliceFollowsTheCursorWhileTheButtonIsHeld) {
   program.Run("mouse left down " + At(SeenAt({0.0f, 0.0f, 1.0f})) + "; mouse left move " +
               At(OnFrontPlane(0.15f, 0.0f)) + "; mouse left move " +
