@@ -184,6 +184,23 @@ TEST_F(SolveBridgeTest, StepSolvePlaysOneMovePerPressWithTheWholeSolutionInTheTi
                                                 "Quorb Cube"}));
 }
 
+TEST_F(SolveBridgeTest, ADigitKeyBetweenTwoStepsMakesTheNextStepSearchAgain) {
+  Ready();
+  program.Run("command 40006; command 40020; key 1");
+  EXPECT_EQ(quorb::g_solutionPos, 0);
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+  const quorb::CubeStickers turned = quorb::CubeModel;
+  titles.Clear();
+  program.Run("command 40020");
+  const std::vector<std::string> seen = Titles();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "Quorb Cube - Finding Solution");
+  EXPECT_EQ(seen[1].rfind("Quorb Cube - ", 0), 0u);
+  EXPECT_GT(TokenCount(seen[1].substr(13)), 1) << seen[1];
+  EXPECT_NE(quorb::CubeModel, turned);
+  EXPECT_GT(quorb::g_solutionPos, 0);
+}
+
 TEST_F(SolveBridgeTest, MixOrResetDuringAPlaybackAbandonsIt) {
   Ready();
   for (const char* command : {"command 40006", "command 40005"}) {
