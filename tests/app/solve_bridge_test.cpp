@@ -20,6 +20,7 @@
 #include "program_session.h"
 #include "shell/shell_state.h"
 #include "title_log.h"
+#include "view/d3d9/d3dx_math.h"
 
 namespace {
 
@@ -380,12 +381,30 @@ TEST_F(SolveBridgeTest, AnimatedTurnsFollowTheirDirectionOnEachAxis) {
       {6, true, Turned({{6, 1}})},   // counter-clockwise U
       {4, false, Turned({{4, 3}})},
   };
+  ASSERT_TRUE(quorb::d3d9::D3DXMatrixIsIdentity(&quorb::ViewState.world));
+  // The last rotated frame shows the slice at 15/32 of a half turn, on the side of the turn.
+  const float last = 15.0f * 0.09817477f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slice);
     quorb::ResetCube();
     quorb::AnimateSliceTurn(c.slice, c.reverse);
     EXPECT_EQ(quorb::CubeModel, c.expected);
     EXPECT_EQ(quorb::g_turnState, quorb::kTurnIdle);
+    const float angle = c.reverse ? -last : last;
+    quorb::d3d9::D3DXMATRIX expected;
+    if (c.slice / 3 == 0) {
+      quorb::d3d9::D3DXMatrixRotationZ(&expected, angle);
+    } else if (c.slice / 3 == 1) {
+      quorb::d3d9::D3DXMatrixRotationX(&expected, angle);
+    } else {
+      quorb::d3d9::D3DXMatrixRotationY(&expected, angle);
+    }
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        EXPECT_NEAR(quorb::g_turningSliceMatrix.m[row][column], expected.m[row][column], 1e-5f)
+            << row << ", " << column;
+      }
+    }
   }
 }
 
