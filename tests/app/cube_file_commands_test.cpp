@@ -155,6 +155,25 @@ TEST_F(CubeFileTest, ACancelledDialogDoesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// The shared name buffer holds 512 characters with its terminating zero: a chosen name that
+// fills it is saved under the name with ".qbf", which the buffer itself cannot hold.
+TEST_F(CubeFileTest, ANameFillingTheBufferIsSavedWithItsExtension) {
+  fs::path folder = dir / std::string(200, 'a');
+  const std::size_t used = folder.string().size() + 1;
+  ASSERT_LT(used, 400u);
+  folder /= std::string(511 - used - 101, 'b');
+  fs::create_directories(folder);
+  const fs::path chosen = folder / std::string(100, 'c');
+  ASSERT_EQ(chosen.string().size(), 511u);
+  program.Run("dialog save " + chosen.string() + "; command 40019");
+  EXPECT_EQ(program.Print("messages"), "");
+  EXPECT_EQ(fs::file_size(chosen.string() + ".qbf"), 78u);
+  program.Run("dialog cancel; command 40018");
+  const auto dialogs = quorb::platform::headless::Install().dialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].initialPath, chosen.string());
+}
+
 TEST_F(CubeFileTest, OpeningACubeEndsAPlayback) {
   Save("start");
   program.Run("wait-ready; command 40006; command 40020");
