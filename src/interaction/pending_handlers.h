@@ -1,7 +1,6 @@
-// The main window's handlers whose behaviour comes with later work: the solve bridge and the
-// solver's table builder, the stopwatch, keys and mouse, cube files and the secondary windows.
-// The main window procedure and the shell already route every message and command here, in
-// the place and order where it belongs; each handler does nothing yet.
+// The main window's handlers whose behaviour comes with later work: the secondary windows
+// (Teacher, Colour Options, Multi Views, About). The main window procedure already routes their
+// commands here, in the place and order where they belong; each handler does nothing yet.
 #pragma once
 
 #include "interaction/cube_file_commands.h"
