@@ -7,7 +7,7 @@
 
 #include "headless_host.h"
 #include "interaction/command_ids.h"
-#include "interaction/pending_handlers.h"
+#include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
 #include "platform/input.h"
 #include "platform/kernel.h"

@@ -5,11 +5,13 @@
 #include <random>
 
 #include "interaction/command_ids.h"
+#include "interaction/cube_file_commands.h"
 #include "interaction/interaction_state.h"
 #include "interaction/keyboard.h"
 #include "interaction/mouse_input.h"
 #include "interaction/mouse_turning.h"
-#include "interaction/pending_handlers.h"
+#include "interaction/solve_bridge.h"
+#include "interaction/stopwatch.h"
 #include "model/cube_model.h"
 #include "model/slice_turn.h"
 #include "platform/kernel.h"
@@ -18,6 +20,7 @@
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "view/scene.h"
+#include "windows/secondary_windows.h"
 
 namespace quorb {
 
@@ -171,7 +174,7 @@ void MultiAnglesItem(platform::HWND, UINT) {
   MultiAnglesCommand();
 }
 void AboutItem(platform::HWND window, UINT) {
-  AboutCommand(window);
+  ShowAbout(window);
 }
 
 using CommandHandler = void (*)(platform::HWND window, UINT id);

@@ -8,7 +8,7 @@
 #include "interaction/command_ids.h"
 #include "interaction/interaction_state.h"
 #include "interaction/main_window.h"
-#include "interaction/pending_handlers.h"
+#include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
@@ -20,6 +20,7 @@
 #include "shell/window_present_target.h"
 #include "view/d3d9/d3d9.h"
 #include "view/scene.h"
+#include "windows/secondary_windows.h"
 
 namespace quorb {
 

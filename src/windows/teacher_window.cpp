@@ -1,0 +1,7 @@
+#include "windows/secondary_windows.h"
+
+namespace quorb {
+
+void LearnToSolveCommand() {}
+
+}  // namespace quorb
