@@ -140,6 +140,16 @@ struct LineParser {
       line.path = std::string(Trim(text.substr(pathStart)));
       return true;
     }
+    if (verb == "target") {
+      if (words.size() < 2) return Usage("target TITLE|main");
+      const std::size_t titleStart = static_cast<std::size_t>(words[1].data() - text.data());
+      const std::string_view title = Trim(text.substr(titleStart));
+      line.kind = LineKind::kTarget;
+      line.windowTitle = title == "main" ? std::string() : std::string(title);
+      return true;
+    }
+    if (verb == "close") return NoArguments(line, LineKind::kClose);
+    if (verb == "windows") return NoArguments(line, LineKind::kWindows);
     if (verb == "wait-ready") return NoArguments(line, LineKind::kWaitReady);
     if (verb == "title") return NoArguments(line, LineKind::kTitle);
     if (verb == "cube") return NoArguments(line, LineKind::kCube);

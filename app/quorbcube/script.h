@@ -16,10 +16,14 @@
 //   cube                                print the 54 sticker bytes as two-digit hex values
 //   messages                            print every message box so far: caption, tab, text
 //   screenshot FILE.png [WINDOW-TITLE]  write a window's client area (default: the main one)
+//   target TITLE|main                   send the following key, mouse and close lines to the
+//                                       top-level window with this title (main: the main one)
+//   close                               click the close box of the target window
+//   windows                             print the titles of the shown top-level windows
 //   quit                                end the program as Exit does
 //
 // Blank lines and lines starting with '#' are skipped. Words are separated by blanks; the
-// window title of screenshot and the path of dialog are the rest of the line.
+// window title of screenshot and target and the path of dialog are the rest of the line.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +47,9 @@ enum class LineKind {
   kCube,
   kMessages,
   kScreenshot,
+  kTarget,
+  kClose,
+  kWindows,
   kQuit,
 };
 
@@ -61,7 +68,7 @@ struct Line {
   std::uint32_t milliseconds = 0;  // wait
   bool virtualClock = false;       // clock
   std::string path;                // screenshot; dialog: empty for cancel
-  std::string windowTitle;         // screenshot; empty for the main window
+  std::string windowTitle;         // screenshot, target; empty for the main window
 };
 
 struct ParseResult {

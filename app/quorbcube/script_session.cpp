@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "headless_host.h"
 #include "interaction/command_ids.h"
@@ -80,10 +81,13 @@ bool Session::Execute(const Line& line) {
       Settle();
       return true;
     }
-    case LineKind::kKey:
-      platform::input::Character(main, static_cast<unsigned char>(line.character));
+    case LineKind::kKey: {
+      platform::HWND window = nullptr;
+      if (!TargetWindow(line, &window)) return false;
+      platform::input::Character(window, static_cast<unsigned char>(line.character));
       Settle();
       return true;
+    }
     case LineKind::kMouse:
       return RunMouse(line);
     case LineKind::kSize:
@@ -126,6 +130,18 @@ bool Session::Execute(const Line& line) {
       return true;
     case LineKind::kScreenshot:
       return Screenshot(line);
+    case LineKind::kTarget:
+      target_ = line.windowTitle;
+      return true;
+    case LineKind::kClose: {
+      platform::HWND window = nullptr;
+      if (!TargetWindow(line, &window)) return false;
+      platform::input::Close(window);
+      Settle();
+      return true;
+    }
+    case LineKind::kWindows:
+      return PrintWindows();
     case LineKind::kQuit:
       Finish();
       return true;
@@ -133,15 +149,28 @@ bool Session::Execute(const Line& line) {
   return Fail(line, "unknown line");
 }
 
+bool Session::TargetWindow(const Line& line, platform::HWND* window) {
+  if (target_.empty()) {
+    *window = g_mainWindow;
+    return true;
+  }
+  // Looked up for every line: the window may have been closed and opened again meanwhile.
+  *window = platform::FindWindow(nullptr, target_.c_str());
+  if (*window == nullptr) return Fail(line, "no window is titled " + Quoted(target_));
+  return true;
+}
+
 bool Session::RunMouse(const Line& line) {
-  const platform::HWND main = g_mainWindow;
+  platform::HWND window = nullptr;
+  if (!TargetWindow(line, &window)) return false;
   if (line.action == MouseAction::kMove) {
-    platform::input::MouseMove(main, line.x, line.y);
+    platform::input::MouseMove(window, line.x, line.y);
   } else {
     const platform::input::Button button = line.button == MouseButtonName::kRight
                                                ? platform::input::Button::kRight
                                                : platform::input::Button::kLeft;
-    platform::input::MouseButton(main, button, line.action == MouseAction::kDown, line.x, line.y);
+    platform::input::MouseButton(window, button, line.action == MouseAction::kDown, line.x,
+                                 line.y);
   }
   Settle();
   return true;
@@ -157,6 +186,20 @@ bool Session::PrintMenuState(const Line& line) {
   const bool grayed = (state & (platform::MF_GRAYED | platform::MF_DISABLED)) != 0;
   out_ << line.id << (checked ? " checked" : " unchecked") << (grayed ? " grayed" : " enabled")
        << " " << Quoted(platform::GetMenuItemText(menu, line.id, platform::MF_BYCOMMAND)) << "\n";
+  return true;
+}
+
+bool Session::PrintWindows() {
+  std::vector<platform::HWND> windows;
+  platform::EnumWindows(
+      [](platform::HWND window, platform::LPARAM list) -> platform::BOOL {
+        reinterpret_cast<std::vector<platform::HWND>*>(list)->push_back(window);
+        return true;
+      },
+      reinterpret_cast<platform::LPARAM>(&windows));
+  for (platform::HWND window : windows) {
+    if (platform::IsWindowVisible(window)) out_ << platform::GetWindowTextString(window) << "\n";
+  }
   return true;
 }
 

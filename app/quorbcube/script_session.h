@@ -5,8 +5,10 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "platform/types.h"
 #include "script.h"
 
 namespace quorb::script {
@@ -46,7 +48,10 @@ class Session {
   bool Fail(const Line& line, const std::string& message);
   // Lets the program handle everything that is ready; notes when it has quit.
   void Settle();
+  // The window that key, mouse and close lines go to: the main one, or the target's.
+  bool TargetWindow(const Line& line, platform::HWND* window);
   bool RunMouse(const Line& line);
+  bool PrintWindows();
   bool PrintMenuState(const Line& line);
   bool Screenshot(const Line& line);
   void WaitReady();
@@ -56,6 +61,7 @@ class Session {
   bool started_ = false;
   bool ended_ = false;
   bool finished_ = false;
+  std::string target_;  // the target line's title; empty = the main window
 };
 
 // UseHeadlessBackend, then a Session over the lines; the exit status.

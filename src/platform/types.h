@@ -60,6 +60,7 @@ using HGDIOBJ = void*;   // any pen, brush or font
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 using LPTHREAD_START_ROUTINE = DWORD (*)(void*);
 
 struct POINT {

@@ -1190,6 +1190,24 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
   return nullptr;
 }
 
+BOOL EnumWindows(WNDENUMPROC procedure, LPARAM lParam) {
+  if (procedure == nullptr) return false;
+  std::vector<HWND> windows;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    for (auto it = core.topLevel.rbegin(); it != core.topLevel.rend(); ++it) {
+      const Window* w = detail::FindWindowLocked(core, *it);
+      if (w != nullptr && !w->destroying) windows.push_back(*it);
+    }
+  }
+  // Called without the lock, so that the procedure may use any window call.
+  for (HWND window : windows) {
+    if (procedure(window, lParam) == 0) return false;
+  }
+  return true;
+}
+
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
   if (processId != nullptr) *processId = 1;
   Core& core = GetCore();

@@ -310,6 +310,8 @@ BOOL IsChild(HWND parent, HWND window);
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND window);
 HWND FindWindow(LPCSTR className, LPCSTR windowName);           // top-level windows only
+// Calls `procedure` for each top-level window, the top of the z-order first, until it returns 0.
+BOOL EnumWindows(WNDENUMPROC procedure, LPARAM lParam);
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);  // the owner thread's id
 HWND WindowFromPoint(POINT screenPoint);
 

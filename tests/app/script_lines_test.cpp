@@ -6,6 +6,7 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "shell/shell.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -59,6 +60,58 @@ TEST_F(ScriptLinesTest, TheCloseBoxEndsTheProgramLikeExit) {
   program.Run("wait 0");  // lets the program handle what is queued
   EXPECT_TRUE(program.Ended());
   EXPECT_FALSE(platform::IsWindow(quorb::g_mainWindow));
+}
+
+// A second top-level window of the program's secondary class, as the menu would open one.
+platform::HWND OpenHelperWindow(const char* title) {
+  return platform::CreateWindowEx(0, quorb::kSubWindowClass, title,
+                                  platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE, 300, 200,
+                                  200, 150, nullptr, nullptr, quorb::g_instance, nullptr);
+}
+
+TEST_F(ScriptLinesTest, WindowsPrintsTheShownTopLevelWindows) {
+  const platform::HWND helper = OpenHelperWindow("Helper Window");
+  ASSERT_NE(helper, nullptr);
+  const platform::HWND hidden = platform::CreateWindowEx(
+      0, quorb::kSubWindowClass, "Hidden Window", platform::WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+      nullptr, nullptr, quorb::g_instance, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  const std::string printed = program.Run("windows");
+  EXPECT_NE(printed.find(platform::GetWindowTextString(quorb::g_mainWindow) + "\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("Helper Window\n"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Hidden Window"), std::string::npos) << printed;
+  // The program's classes outlive no window of theirs.
+  platform::DestroyWindow(hidden);
+  platform::DestroyWindow(helper);
+}
+
+TEST_F(ScriptLinesTest, TargetSendsTheMouseAndTheCloseBoxToThatWindow) {
+  const platform::HWND helper = OpenHelperWindow("Helper Window");
+  ASSERT_NE(helper, nullptr);
+  program.Run("target Helper Window; mouse move 30 40");
+  platform::POINT expected{30, 40};
+  platform::ClientToScreen(helper, &expected);
+  platform::POINT cursor;
+  platform::GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, expected.x);
+  EXPECT_EQ(cursor.y, expected.y);
+
+  program.Run("close");
+  EXPECT_FALSE(platform::IsWindow(helper));
+  EXPECT_FALSE(program.Ended());
+  EXPECT_NE(program.RunFailing("key 1").find("no window is titled \"Helper Window\""),
+            std::string::npos);
+
+  // Back to the main window, whose close box ends the program.
+  program.Run("target main; mouse move 5 6");
+  platform::POINT mainPoint{5, 6};
+  platform::ClientToScreen(quorb::g_mainWindow, &mainPoint);
+  platform::GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, mainPoint.x);
+  program.Run("close");
+  EXPECT_TRUE(program.Ended());
 }
 
 TEST_F(ScriptLinesTest, QuitEndsTheProgramAndReleasesTheDevice) {

@@ -45,6 +45,9 @@ TEST(ScriptParse, EveryLineKind) {
       {"cube", LineKind::kCube},
       {"messages", LineKind::kMessages},
       {"screenshot a.png", LineKind::kScreenshot},
+      {"target Color Options", LineKind::kTarget},
+      {"close", LineKind::kClose},
+      {"windows", LineKind::kWindows},
       {"quit", LineKind::kQuit},
   };
   for (const KindCase& c : cases) {
@@ -71,6 +74,9 @@ TEST(ScriptParse, Arguments) {
   const Line titled = ParseOne("screenshot views.png   Multi Views  ");
   EXPECT_EQ(titled.path, "views.png");
   EXPECT_EQ(titled.windowTitle, "Multi Views");
+
+  EXPECT_EQ(ParseOne("target   Quorb Cube Teacher ").windowTitle, "Quorb Cube Teacher");
+  EXPECT_EQ(ParseOne("target main").windowTitle, "");  // back to the main window
 }
 
 struct MouseCase {
@@ -165,6 +171,9 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"quit 0", "line 1: expected \"quit\""},
       {"screenshot", "line 1: expected \"screenshot FILE.png [WINDOW-TITLE]\""},
       {"screenshot picture.bmp", "line 1: expected \"screenshot FILE.png [WINDOW-TITLE]\""},
+      {"target", "line 1: expected \"target TITLE|main\""},
+      {"close About", "line 1: expected \"close\""},
+      {"windows all", "line 1: expected \"windows\""},
   };
   for (const ErrorCase& c : cases) {
     const ParseResult result = ParseScriptText(c.text);
