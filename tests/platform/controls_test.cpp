@@ -4,7 +4,9 @@
 // edit subclassed the way a program does it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -493,6 +495,88 @@ TEST_F(ScrollBarTest, HeldArrowRepeatsUntilReleased) {
   DispatchMessagesFor(600);
   EXPECT_EQ(codesOf(scrolls()).size(), held.size() + 1);
   EXPECT_EQ(codesOf(scrolls()).back(), SB_ENDSCROLL);
+}
+
+TEST_F(ControlsTest, HorizontalBarSendsWmHscroll) {
+  HWND bar = control("ScrollBar", "", SBS_HORZ, 6, 10, 200, 200, 17);
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = 20;
+  info.nPage = 5;
+  info.nPos = 8;
+  SetScrollInfo(bar, SB_CTL, &info, true);
+  DispatchPendingMessages();
+  const std::vector<ScrollClickCase> cases = {
+      {"left arrow", 15, SB_LINELEFT},
+      {"right arrow", 205, SB_LINERIGHT},
+      {"trough left of the thumb", 30, SB_PAGELEFT},
+      {"trough right of the thumb", 190, SB_PAGERIGHT},
+  };
+  for (const ScrollClickCase& c : cases) {
+    MessageLog::instance().clear();
+    click(POINT{c.y, 208});
+    const auto sent = RecordsOf(parent_, WM_HSCROLL);
+    EXPECT_EQ(codesOf(sent), (std::vector<WORD>{c.code, SB_ENDSCROLL})) << c.name;
+    EXPECT_TRUE(scrolls().empty()) << c.name;
+  }
+}
+
+TEST_F(ControlsTest, OddlySizedBarsAndExtremeRangesStaySane) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    int minimum;
+    int maximum;
+    UINT page;
+  };
+  const std::vector<Case> cases = {
+      {"no size at all", 0, 0, 0, 10, 1},
+      {"shorter than its two arrows", 17, 20, 0, 10, 1},
+      {"one pixel thin", 1, 200, 0, 10, 0},
+      {"the widest range", 17, 240, -2147483647 - 1, 2147483647, 1000},
+      {"a page as large as the range", 17, 240, 0, 2147483647, 4294967295u},
+  };
+  for (const Case& c : cases) {
+    HWND bar = control("ScrollBar", "", SBS_VERT, 7, 0, 0, c.width, c.height);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    info.nMin = c.minimum;
+    info.nMax = c.maximum;
+    info.nPage = c.page;
+    info.nPos = 0;
+    SetScrollInfo(bar, SB_CTL, &info, true);
+    DispatchPendingMessages();
+    MessageLog::instance().clear();
+    for (int y = 0; y < c.height + 2; y += 3) {
+      click(POINT{0, y}, POINT{0, y + 40});
+      SCROLLINFO now;
+      now.fMask = SIF_ALL;
+      ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &now)) << c.name;
+      EXPECT_GE(now.nTrackPos, now.nMin) << c.name;
+      EXPECT_LE(now.nTrackPos, now.nMax) << c.name;
+    }
+    for (const Recorded& r : scrolls()) EXPECT_LE(LOWORD(r.wParam), SB_ENDSCROLL) << c.name;
+    DestroyWindow(bar);
+  }
+}
+
+TEST_F(ScrollBarTest, AnotherThreadsScrollCallsAreCarriedOutOnTheBarsThread) {
+  set(0, 10, 1, 0);
+  std::atomic<bool> done{false};
+  int seen = -1;
+  std::thread worker([&] {
+    SCROLLINFO info;
+    info.fMask = SIF_POS;
+    info.nPos = 7;
+    SetScrollInfo(bar_, SB_CTL, &info, true);
+    seen = GetScrollPos(bar_, SB_CTL);
+    done = true;
+  });
+  while (!done) DispatchMessagesFor(5);
+  worker.join();
+  EXPECT_EQ(seen, 7);
+  EXPECT_EQ(GetScrollPos(bar_, SB_CTL), 7);
 }
 
 // ---- Edit ----
