@@ -24,7 +24,7 @@ class BitReader {
     if (bits > end_ - position_) return false;
     std::uint64_t result = 0;
     for (std::size_t i = 0; i < bits; ++i, ++position_) {
-      const unsigned bit = (data_[position_ / 8] >> (position_ % 8)) & 1u;
+      const unsigned bit = (static_cast<unsigned>(data_[position_ / 8]) >> (position_ % 8)) & 1u;
       if (bit == 0) continue;
       if (i >= 32) {
         result = std::numeric_limits<std::uint32_t>::max();
