@@ -122,7 +122,8 @@ Layout LayoutOf(HWND bar, const ScrollBarState& s) {
   if (layout.thumbLength > trough || layout.thumbLength <= 0) return layout;
   layout.hasThumb = true;
   if (s.thumbHeld()) {
-    layout.thumbStart = layout.troughStart + s.dragOffset;
+    // The parent may have changed the range under the drag: the thumb stays in the trough.
+    layout.thumbStart = layout.troughStart + std::min(s.dragOffset, layout.travel());
   } else {
     const std::int64_t positions = static_cast<std::int64_t>(LastPosition(s)) - s.minimum;
     layout.thumbStart = layout.troughStart +
