@@ -56,8 +56,16 @@ class QuorbcubeTool : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  ToolRun Quorbcube(const std::vector<std::string>& arguments) {
-    std::string command = Quote(QUORBCUBE_PATH);
+  // `environment`: what env(1) is given before the program, to set or clear its variables.
+  ToolRun Quorbcube(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment = {}) {
+    std::string command;
+    if (!environment.empty()) {
+      command = "env";
+      for (const std::string& word : environment) command.append(" ").append(Quote(word));
+      command.push_back(' ');
+    }
+    command.append(Quote(QUORBCUBE_PATH));
     for (const std::string& argument : arguments) {
       command.push_back(' ');
       command.append(Quote(argument));
@@ -76,11 +84,32 @@ class QuorbcubeTool : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(QuorbcubeTool, WithoutArgumentsThereIsNoDisplayBackendYet) {
-  const ToolRun run = Quorbcube({});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("no display backend"), std::string::npos) << run.err;
+// Without arguments the program opens its window on the display; with none to open it says
+// so and exits with 2, opening nothing.
+TEST_F(QuorbcubeTool, WithoutADisplayItSaysSoAndExitsWithTwo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no display named",
+       {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "GDK_BACKEND"},
+       "there is no display"},
+      {"an empty display name",
+       {"-u", "WAYLAND_DISPLAY", "-u", "GDK_BACKEND", "DISPLAY="},
+       "there is no display"},
+      {"a display that does not open",
+       {"-u", "WAYLAND_DISPLAY", "GDK_BACKEND=x11", "DISPLAY=:987654"},
+       "cannot open the display :987654"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Quorbcube({}, c.environment);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << c.name << ": " << run.err;
+  }
 }
 
 TEST_F(QuorbcubeTool, BadUsageExitsWithTwo) {

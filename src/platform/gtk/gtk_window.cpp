@@ -153,8 +153,7 @@ void GtkBackend::placeWindow(HWND window, const RECT& windowRect, const RECT& cl
 
 int GtkBackend::menuBarHeight(const TopLevel& top) const {
   if (top.menuBar == nullptr || !gtk_widget_get_visible(top.menuBar)) return 0;
-  const int allocated = gtk_widget_get_allocated_height(top.menuBar);
-  if (gtk_widget_get_realized(top.menuBar) && allocated > 1) return allocated;
+  // The bar does not expand, so it gets its natural height (which includes a size request).
   int natural = 0;
   gtk_widget_get_preferred_height(top.menuBar, nullptr, &natural);
   return natural;
@@ -174,26 +173,32 @@ void GtkBackend::applyClientSize(TopLevel* top) {
 }
 
 void GtkBackend::applySquareHint(TopLevel* top) {
-  // The program keeps the outer frame square: client width + frame width equals client height
-  // + frame height. The GTK window is the drawing area plus the menu bar, so with the base
-  // size taken off both sides the rest is square exactly when that holds.
-  const int extra = menuBarHeight(*top) + top->frameWidth - top->frameHeight;
-  GdkGeometry geometry{};
-  geometry.base_width = std::max(0, -extra);
-  geometry.base_height = std::max(0, extra);
+  // The program keeps the outer frame square: client width + frame width = client height +
+  // frame height. The GTK window is the drawing area under the menu bar, so when the bar takes
+  // exactly the band that the frame adds above the client beyond its sides, the GTK window is
+  // square exactly when the program's frame is. (GDK applies an aspect to the whole window,
+  // base size included, so the band cannot be left to a base size.)
+  const int band = top->frameHeight - top->frameWidth;
+  if (band != 0) {
+    if (top->menuBar == nullptr) return;
+    int natural = 0;
+    gtk_widget_set_size_request(top->menuBar, -1, -1);
+    gtk_widget_get_preferred_height(top->menuBar, nullptr, &natural);
+    // A bar taller than the band (a large font): the program's own squaring alone keeps it.
+    if (natural > band) return;
+    gtk_widget_set_size_request(top->menuBar, -1, band);
+  }
   int minimumWidth = 0;
   int minimumHeight = 0;
   gtk_widget_get_preferred_width(top->window, &minimumWidth, nullptr);
   gtk_widget_get_preferred_height(top->window, &minimumHeight, nullptr);
-  const int side = std::max({kSquareMinimumSide, minimumWidth - geometry.base_width,
-                             minimumHeight - geometry.base_height});
-  geometry.min_width = geometry.base_width + side;
-  geometry.min_height = geometry.base_height + side;
+  GdkGeometry geometry{};
+  geometry.min_width = std::max({kSquareMinimumSide + band, minimumWidth, minimumHeight});
+  geometry.min_height = geometry.min_width;
   geometry.min_aspect = 1.0;
   geometry.max_aspect = 1.0;
-  gtk_window_set_geometry_hints(
-      GTK_WINDOW(top->window), nullptr, &geometry,
-      static_cast<GdkWindowHints>(GDK_HINT_BASE_SIZE | GDK_HINT_MIN_SIZE | GDK_HINT_ASPECT));
+  gtk_window_set_geometry_hints(GTK_WINDOW(top->window), nullptr, &geometry,
+                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_ASPECT));
 }
 
 void GtkBackend::checkSize(HWND window) {
@@ -227,6 +232,7 @@ void GtkBackend::checkSize(HWND window) {
     // while the user drags, instead of the program correcting every step of it.
     top->keepsSquare = true;
     applySquareHint(top);
+    applyClientSize(top);
   }
 }
 
