@@ -279,6 +279,47 @@ TEST_F(AboutWindowTest, TheVersionStartsWhereTheCentredTitleEnds) {
   EXPECT_LE(firstVersionColumn, versionLeft + 2);
 }
 
+TEST_F(AboutWindowTest, TheSubtitleIsCentredBetween27And228) {
+  program.Run("command 40021");
+  ASSERT_NE(AboutWindow(), nullptr);
+  const Picture shown = ClientPicture(AboutWindow());
+  // Rows 40 to 50 hold only the subtitle's letters (the picture starts at 52).
+  int left = 254;
+  int right = -1;
+  for (int y = 40; y < 51; ++y) {
+    for (int x = 0; x < 254; ++x) {
+      if (!shown.Dark(x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  ASSERT_LT(left, right);
+  EXPECT_GT(left, 27);
+  EXPECT_LT(right, 228);
+  EXPECT_NEAR((left + right) / 2.0, (27 + 228) / 2.0, 2.5);
+}
+
+TEST_F(AboutWindowTest, TheAddressIsInTheHighlightColourOnTheButtonFace) {
+  const platform::COLORREF highlight = platform::GetSysColor(platform::COLOR_HIGHLIGHT);
+  const platform::COLORREF face = platform::RGB(200, 230, 180);
+  SetFace(face);
+  program.Run("command 40021");
+  ASSERT_NE(AboutWindow(), nullptr);
+  const Picture shown = ClientPicture(AboutWindow());
+  int text = 0;
+  int background = 0;
+  for (int y = 92; y < 108; ++y) {
+    for (int x = 0; x < 254; ++x) {
+      text += shown.Rgb(x, y) == Rgb(highlight);
+      background += shown.Rgb(x, y) == Rgb(face);
+    }
+  }
+  EXPECT_GT(text, 40);
+  EXPECT_GT(background, 254 * 16 / 2);
+  // Past the end of the address the line is only button face.
+  EXPECT_EQ(shown.Rgb(250, 100), Rgb(face));
+}
+
 TEST_F(AboutWindowTest, ADoubleClickOnTheAddressOpensItOnceAndASingleClickNever) {
   program.Run("clock virtual; command 40021");
   ASSERT_NE(AboutWindow(), nullptr);
