@@ -14,6 +14,8 @@
 //              lParam = the bar. The position is the thumb's for SB_THUMBTRACK and
 //              SB_THUMBPOSITION, else 0. The bar never moves its own position: the parent
 //              does, with SetScrollInfo or SetScrollPos.
+//              Before it paints, it asks for its trough's brush with WM_CTLCOLORSCROLLBAR
+//              (wParam = its device context, lParam = the bar; 0 = DefWindowProc's).
 //   Edit:      WM_CTLCOLORSTATIC (read-only or disabled) or WM_CTLCOLOREDIT before it paints,
 //              wParam = its device context, lParam = the edit; the parent sets the text and
 //              background colours on the context and returns the brush to fill with (0: the

@@ -903,10 +903,16 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return MA_ACTIVATE;
     case WM_NCHITTEST:
       return HTCLIENT;
+    case WM_CTLCOLORSCROLLBAR: {
+      // A scroll bar control fills its trough with this brush.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, GetSysColor(COLOR_SCROLLBAR));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_SCROLLBAR));
+    }
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wParam);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

@@ -473,6 +473,24 @@ TEST_F(ScrollBarTest, NothingToScrollWithDisableNoScrollShowsDisabledAndSendsNot
   EXPECT_EQ(codesOf(scrolls()), (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL}));
 }
 
+TEST_F(ScrollBarTest, ParentMayColourTheTrough) {
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HWND askedBy = nullptr;
+  MessageLog::instance().setHandler([&](HWND, UINT message, WPARAM, LPARAM lParam)
+                                        -> std::optional<LRESULT> {
+    if (message != WM_CTLCOLORSCROLLBAR) return std::nullopt;
+    askedBy = reinterpret_cast<HWND>(lParam);
+    return reinterpret_cast<LRESULT>(red);
+  });
+  set(0, 9, 5, 0);
+  EXPECT_EQ(askedBy, bar_);
+  const Pixels p = PixelsOf(bar_);
+  EXPECT_EQ(p.at(8, 215), Pixel(RGB(255, 0, 0)));
+  EXPECT_NE(p.at(8, 20), Pixel(RGB(255, 0, 0)));  // the thumb keeps its face
+  MessageLog::instance().setHandler(nullptr);
+  DeleteObject(red);
+}
+
 TEST_F(ScrollBarTest, DisabledWindowSendsNothing) {
   set(0, 12, 1, 0);
   EnableWindow(bar_, false);

@@ -212,7 +212,18 @@ void Paint(HWND bar, const ScrollBarState& s) {
     DrawArrowButton(dc, layout, s, Part::kForwardArrow, enabled,
                     s.pressed == Part::kForwardArrow && overPressed);
   }
-  FillWithSystemColor(dc, layout.span(layout.troughStart, layout.troughEnd), COLOR_SCROLLBAR);
+  // The parent may colour the trough, as with any control's background.
+  HBRUSH trough = reinterpret_cast<HBRUSH>(SendMessage(
+      NotifyTarget(bar), WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc),
+      reinterpret_cast<LPARAM>(bar)));
+  if (trough == nullptr) {
+    trough = reinterpret_cast<HBRUSH>(DefWindowProc(
+        bar, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(bar)));
+  }
+  const RECT troughRect = layout.span(layout.troughStart, layout.troughEnd);
+  if (troughRect.right > troughRect.left && troughRect.bottom > troughRect.top) {
+    FillRect(dc, &troughRect, trough);
+  }
   if (layout.hasThumb) {
     // The part of the trough being paged through shows dark while held.
     const int thumbEnd = layout.thumbStart + layout.thumbLength;
