@@ -17,8 +17,8 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "other: blue top and white bottom, red front and orange back, green left and yellow right. "
     "No turn ever changes that, as the legend below shows.\n"
     "At every step the view goes back to its natural position: top face on top, left face on "
-    "the left, front face on the right. To copy your own cube, paint its stickers in the Colors "
-    "window and keep it with Save Cube As.",
+    "the left, front face on the right. To copy your own cube, pick a colour in the Colors "
+    "window and click stickers to paint them, then keep the cube with Save Cube As.",
 
     // 1
     "The method solves the cube in layers: first the top layer, then the middle layer, and the "
@@ -44,15 +44,15 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "F, B, L, R, U and D turn a face clockwise as you look at it, and F' and so on turn it "
     "back. Bs, Rs and Us turn a middle slice the way F, L and D turn. Keys 1 to 9 turn F, Bs, "
     "B', L, Rs, R', U, Us' and D'; or drag a sticker along its face. With Step Examples on "
-    "(Options menu) the title bar lists the example's moves and the S key plays them one by "
+    "(Options menu) the title bar lists the example's moves and the s key plays them one by "
     "one.",
 
     // 4
     "Now a second edge, orange-blue, also between the front and left faces, but with orange "
     "in front. Orange belongs opposite red: at the back of the top layer. Turning the front "
     "face would bring the edge up in red's place and take the red edge down.\n"
-    "Instead, turn the middle slice until the edge stands at the side of the face that will "
-    "lift it, with its top colour on the side beside that face rather than on the face itself. "
+    "Instead, turn the middle slice to carry the edge next to the face that will lift it, with "
+    "its top colour not on that face but on the side beside it. "
     "In the example Us' twice (key 8 twice) carries it round to between the back and right "
     "faces: orange on the back face, which will be turned, and blue on the right face.\n"
     "Now one turn of the back face, B, lifts it into the top layer with blue on top, across "
@@ -284,6 +284,6 @@ constexpr std::array<std::string_view, 20> StepTexts = {
 // font lays it out (bold 16-pixel lines, word-wrapped in 283 pixels). tutorial_layout_test
 // lays the texts out again and checks every count; a change of wording must update it.
 constexpr std::array<std::uint8_t, kStepCount> StepLineCounts = {
-    2, 0, 0, 4, 7, 0, 2, 23, 8, 15, 0, 21, 0, 0, 29, 17, 15, 34, 0};
+    3, 0, 0, 4, 6, 0, 2, 23, 8, 15, 0, 21, 0, 0, 29, 17, 15, 34, 0};
 
 }  // namespace quorb::tutorial
