@@ -68,10 +68,11 @@ void Normalize(ScrollBarState& s) {
   s.position = std::clamp(s.position, s.minimum, LastPosition(s));
 }
 
-// Scales `value` by numerator / denominator, rounded to the nearest.
-int Scale(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
+// Scales `value` by numerator / denominator, rounded to the nearest. Positions span up to
+// 2^32 values, so this is wide.
+std::int64_t Scale(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
   if (denominator <= 0) return 0;
-  return static_cast<int>((value * numerator + denominator / 2) / denominator);
+  return (value * numerator + denominator / 2) / denominator;
 }
 
 // The bar along its length: everything in pixels from its top (or left) end.
@@ -117,7 +118,7 @@ Layout LayoutOf(HWND bar, const ScrollBarState& s) {
     layout.thumbLength = layout.thickness;
   } else {
     const std::int64_t size = static_cast<std::int64_t>(s.maximum) - s.minimum + 1;
-    layout.thumbLength = std::max(kMinimumThumb, Scale(trough, s.page, size));
+    layout.thumbLength = std::max(kMinimumThumb, static_cast<int>(Scale(trough, s.page, size)));
   }
   if (layout.thumbLength > trough || layout.thumbLength <= 0) return layout;
   layout.hasThumb = true;
@@ -127,8 +128,9 @@ Layout LayoutOf(HWND bar, const ScrollBarState& s) {
   } else {
     const std::int64_t positions = static_cast<std::int64_t>(LastPosition(s)) - s.minimum;
     layout.thumbStart = layout.troughStart +
-                        Scale(layout.travel(), static_cast<std::int64_t>(s.position) - s.minimum,
-                              positions);
+                        static_cast<int>(Scale(layout.travel(),
+                                               static_cast<std::int64_t>(s.position) - s.minimum,
+                                               positions));
   }
   return layout;
 }
@@ -278,7 +280,7 @@ void Drag(HWND bar, ScrollBarState& s, POINT point) {
   const int travel = std::max(0, layout.travel());
   s.dragOffset = std::clamp(layout.along(point) - s.grab - layout.troughStart, 0, travel);
   const std::int64_t positions = static_cast<std::int64_t>(LastPosition(s)) - s.minimum;
-  s.trackPosition = s.minimum + Scale(s.dragOffset, positions, travel);
+  s.trackPosition = static_cast<int>(s.minimum + Scale(s.dragOffset, positions, travel));
   RepaintNow(bar);
   SendScroll(bar, SB_THUMBTRACK, s.trackPosition);
 }
