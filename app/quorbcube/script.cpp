@@ -40,6 +40,16 @@ std::optional<long long> Number(std::string_view word, long long low, long long 
   return value;
 }
 
+// A whole word of exactly six hex digits, red, green, blue: 0xRRGGBB.
+std::optional<std::uint32_t> HexColor(std::string_view word) {
+  constexpr std::size_t kDigits = 6;
+  std::uint32_t value = 0;
+  const char* end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value, 16);
+  if (word.size() != kDigits || error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
 // Mouse coordinates travel as signed 16-bit values; a resize is at least one pixel.
 constexpr long long kMinCoordinate = std::numeric_limits<std::int16_t>::min();
 constexpr long long kMaxCoordinate = std::numeric_limits<std::int16_t>::max();
@@ -127,10 +137,19 @@ struct LineParser {
       return true;
     }
     if (verb == "dialog") {
-      constexpr std::string_view kForm = "dialog open|save PATH | dialog cancel";
+      constexpr std::string_view kForm =
+          "dialog open|save PATH | dialog color RRGGBB | dialog cancel";
       if (words.size() == 2 && words[1] == "cancel") {
         line.kind = LineKind::kDialog;
         line.path.clear();
+        return true;
+      }
+      if (words.size() >= 2 && words[1] == "color") {
+        const auto color = words.size() == 3 ? HexColor(words[2]) : std::nullopt;
+        if (!color) return Usage(kForm);
+        line.kind = LineKind::kDialog;
+        line.colorAnswer = true;
+        line.color = *color;
         return true;
       }
       if (words.size() < 3 || (words[1] != "open" && words[1] != "save")) return Usage(kForm);

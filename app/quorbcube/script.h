@@ -11,6 +11,7 @@
 //   wait-ready                          handle messages until the solver's tables are built
 //   clock virtual|real                  switch the program's clock
 //   dialog open|save PATH | dialog cancel  how the next file dialog is answered
+//   dialog color RRGGBB                 the next colour chooser answers this colour (hex)
 //   title                               print the main window's title
 //   menu-state ID                       print: ID checked|unchecked grayed|enabled "TEXT"
 //   cube                                print the 54 sticker bytes as two-digit hex values
@@ -68,6 +69,8 @@ struct Line {
   std::uint32_t milliseconds = 0;  // wait
   bool virtualClock = false;       // clock
   std::string path;                // screenshot; dialog: empty for cancel
+  bool colorAnswer = false;        // dialog color
+  std::uint32_t color = 0;         // dialog color: 0xRRGGBB
   std::string windowTitle;         // screenshot, target; empty for the main window
 };
 

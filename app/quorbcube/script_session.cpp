@@ -10,6 +10,7 @@
 #include "interaction/command_ids.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/kernel.h"
 #include "platform/menu.h"
@@ -105,7 +106,13 @@ bool Session::Execute(const Line& line) {
                                                : platform::ClockMode::kReal);
       return true;
     case LineKind::kDialog:
-      QueueDialogAnswer(line.path);
+      if (line.colorAnswer) {
+        platform::headless::Install().queueAnswer(platform::headless::DialogAnswer::Color(
+            platform::RGB(static_cast<int>(line.color >> 16), static_cast<int>(line.color >> 8),
+                          static_cast<int>(line.color))));
+      } else {
+        QueueDialogAnswer(line.path);
+      }
       return true;
     case LineKind::kTitle:
       out_ << platform::GetWindowTextString(main) << "\n";
