@@ -1,0 +1,35 @@
+// The desktop's own message boxes, file choosers and colour chooser for the program's dialog
+// requests, and opening an address with the desktop's default handler.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+
+namespace quorb::platform::gtk {
+
+// Runs the dialog modal to `parent` (or, when that is null, to the active top-level window, if
+// any) and returns when the user has answered. Call it on the thread that runs GTK.
+DialogResult RunNativeDialog(const DialogRequest& request, GtkWindow* parent);
+
+// Hands an http:// or https:// address to the desktop's default handler as one argument.
+// False for any other address and when no handler takes it.
+bool OpenAddressWithDesktop(std::string_view address);
+
+// The helpers below are what the two calls above are made of; they need no display.
+
+// A file pattern as GTK matches it that accepts the names `pattern` accepts whatever the case
+// of their letters: "*.qbf" -> "*.[qQ][bB][fF]".
+std::string CaseInsensitivePattern(std::string_view pattern);
+
+// Whether OpenAddressWithDesktop would hand `address` on: an http:// or https:// address with
+// a host, no blanks and no control characters.
+bool IsOpenableAddress(std::string_view address);
+
+// The button a message box of `type` answers when it is closed without a choice.
+int ClosedMessageBoxButton(UINT type);
+
+}  // namespace quorb::platform::gtk

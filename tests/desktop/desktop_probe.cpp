@@ -1,0 +1,277 @@
+// desktop_probe: what the end-to-end desktop test needs beyond xdotool.
+//
+//   desktop_probe faces PICTURE.png solved|top-turned|mixed
+//     Reads the cube's three visible faces (top, front, left) from a picture of the main window
+//     (the menu bar above the black client area may be part of it) and says whether they show
+//     the state. Exit 0 when they do, 1 when they do not, 2 when the picture cannot be read.
+//   desktop_probe close WINDOW-ID
+//     Asks the X window to close as its close box would (WM_DELETE_WINDOW).
+//
+// The stickers are found where the program's fixed camera puts them: each sticker centre is
+// projected with the camera and placed by its position inside the projected cube's bounding
+// box, which is matched to the bounding box of the cube's pixels. That is independent of the
+// window's size, its menu bar and any stretching of the picture to the client area.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kYes = 0;
+constexpr int kNo = 1;
+constexpr int kBroken = 2;
+
+struct Rgb {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+};
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  const Rgb& at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+bool ReadPng(const char* path, Picture& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path) == 0) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return false;
+  }
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                        static_cast<std::size_t>(picture.height));
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    picture.pixels[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+  }
+  return true;
+}
+
+// The scene is cleared to black and its stickers are flat, saturated colours.
+bool IsBackground(const Rgb& c) {
+  return c.r < 40 && c.g < 40 && c.b < 40;
+}
+
+bool SameColor(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24;
+}
+
+// ---- The camera: eye (3, 3, 3) looking at the centre, y up, 45 degree field, left-handed ----
+
+struct Vec {
+  double x, y, z;
+};
+
+Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec Normal(Vec a) {
+  const double length = std::sqrt(Dot(a, a));
+  return {a.x / length, a.y / length, a.z / length};
+}
+
+struct Point {
+  double x, y;  // screen fractions, y down
+};
+
+Point Project(Vec p) {
+  const Vec eye{3, 3, 3};
+  const Vec zAxis = Normal(Sub(Vec{0, 0, 0}, eye));
+  const Vec xAxis = Normal(Cross(Vec{0, 1, 0}, zAxis));
+  const Vec yAxis = Cross(zAxis, xAxis);
+  const Vec v = Sub(p, eye);
+  const double scale = 1.0 / std::tan(3.14159265358979 / 8);  // cot(fov / 2), aspect 1
+  const double depth = Dot(zAxis, v);
+  return {(scale * Dot(xAxis, v) / depth + 1) / 2, (1 - scale * Dot(yAxis, v) / depth) / 2};
+}
+
+// Sticker centres along an axis: cells [-1, -0.4], [-0.333, 0.267], [0.333, 1].
+constexpr std::array<double, 3> kCellCentres = {-0.69995, -0.0333, 0.66665};
+
+// face 0 top (y = +1), 1 front (z = +1), 2 left (x = +1); a grid of [row][column] with row 0
+// nearest the top face for the side faces.
+Vec StickerCentre(int face, int row, int column) {
+  const double a = kCellCentres[static_cast<std::size_t>(column)];
+  const double b = kCellCentres[static_cast<std::size_t>(2 - row)];
+  switch (face) {
+    case 0:
+      return {a, 1, kCellCentres[static_cast<std::size_t>(row)]};
+    case 1:
+      return {a, b, 1};
+    default:
+      return {1, b, a};
+  }
+}
+
+using Face = std::array<std::array<Rgb, 3>, 3>;
+
+struct Faces {
+  std::array<Face, 3> faces;
+};
+
+const char* const kFaceNames[3] = {"top", "front", "left"};
+
+// Finds the cube in the picture and reads its 27 visible stickers.
+bool ReadFaces(const Picture& picture, Faces& out, std::string& problem) {
+  // The client area is the black band that reaches the bottom at the left edge; rows above it
+  // (a menu bar) are not the scene.
+  int clientTop = picture.height;
+  while (clientTop > 0 && IsBackground(picture.at(0, clientTop - 1))) --clientTop;
+  if (picture.height - clientTop < 50) {
+    problem = "no black client area at the bottom left";
+    return false;
+  }
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  for (int y = clientTop; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (IsBackground(picture.at(x, y))) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right - left < 30 || bottom - top < 30) {
+    problem = "no cube in the client area";
+    return false;
+  }
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Point p = Project({corner & 1 ? 1.0 : -1.0, corner & 2 ? 1.0 : -1.0, corner & 4 ? 1.0 : -1.0});
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  for (int face = 0; face < 3; ++face) {
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        const Point p = Project(StickerCentre(face, row, column));
+        const int x = left + static_cast<int>(std::lround((p.x - minX) / (maxX - minX) * (right - left)));
+        const int y = top + static_cast<int>(std::lround((p.y - minY) / (maxY - minY) * (bottom - top)));
+        const Rgb& c = picture.at(x, y);
+        if (IsBackground(c)) {
+          problem = std::string("the ") + kFaceNames[face] + " face's sticker " + std::to_string(row) +
+                    "," + std::to_string(column) + " is not where the camera puts it";
+          return false;
+        }
+        out.faces[static_cast<std::size_t>(face)][static_cast<std::size_t>(row)]
+                 [static_cast<std::size_t>(column)] = c;
+      }
+    }
+  }
+  return true;
+}
+
+bool Uniform(const Face& face) {
+  for (const auto& row : face) {
+    for (const Rgb& c : row) {
+      if (!SameColor(c, face[1][1])) return false;
+    }
+  }
+  return true;
+}
+
+bool RowUniform(const Face& face, int row) {
+  const auto& r = face[static_cast<std::size_t>(row)];
+  return SameColor(r[0], r[1]) && SameColor(r[1], r[2]);
+}
+
+void Describe(const Faces& seen) {
+  for (int face = 0; face < 3; ++face) {
+    std::printf("%s:", kFaceNames[face]);
+    for (const auto& row : seen.faces[static_cast<std::size_t>(face)]) {
+      for (const Rgb& c : row) std::printf(" %02x%02x%02x", c.r, c.g, c.b);
+      std::printf(" |");
+    }
+    std::printf("\n");
+  }
+}
+
+int CheckFaces(const char* path, std::string_view state) {
+  Picture picture;
+  if (!ReadPng(path, picture)) {
+    std::fprintf(stderr, "desktop_probe: cannot read %s\n", path);
+    return kBroken;
+  }
+  Faces seen;
+  std::string problem;
+  if (!ReadFaces(picture, seen, problem)) {
+    std::fprintf(stderr, "desktop_probe: %s: %s\n", path, problem.c_str());
+    return kBroken;
+  }
+  Describe(seen);
+  const bool solved = Uniform(seen.faces[0]) && Uniform(seen.faces[1]) && Uniform(seen.faces[2]);
+  if (state == "solved") return solved ? kYes : kNo;
+  if (state == "mixed") return solved ? kNo : kYes;
+  if (state == "top-turned") {
+    // One turn of the top layer: the top face stays whole, and on each side face the row next
+    // to the top has moved in from another face while the two rows below stay.
+    bool turned = Uniform(seen.faces[0]);
+    for (std::size_t face = 1; face < 3; ++face) {
+      const Face& f = seen.faces[face];
+      turned = turned && RowUniform(f, 0) && !SameColor(f[0][0], f[1][1]) && RowUniform(f, 1) &&
+               RowUniform(f, 2) && SameColor(f[1][0], f[2][0]);
+    }
+    return turned ? kYes : kNo;
+  }
+  std::fprintf(stderr, "desktop_probe: unknown state %.*s\n", static_cast<int>(state.size()),
+               state.data());
+  return kBroken;
+}
+
+int CloseWindow(const char* id) {
+  char* end = nullptr;
+  const unsigned long window = std::strtoul(id, &end, 0);
+  if (end == id || *end != '\0' || window == 0) {
+    std::fprintf(stderr, "desktop_probe: not a window id: %s\n", id);
+    return kBroken;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "desktop_probe: cannot open the display\n");
+    return kBroken;
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return kYes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "faces" && argc == 4) return CheckFaces(argv[2], argv[3]);
+  if (command == "close" && argc == 3) return CloseWindow(argv[2]);
+  std::fprintf(stderr,
+               "usage: desktop_probe faces PICTURE.png solved|top-turned|mixed\n"
+               "       desktop_probe close WINDOW-ID\n");
+  return kBroken;
+}
