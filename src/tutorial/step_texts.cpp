@@ -42,10 +42,10 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "edge sits between the front and left faces with blue facing left; one turn of the front "
     "face, F, brings it up with blue on top.\n"
     "F, B, L, R, U and D turn a face clockwise as you look at it, and F' and so on turn it "
-    "back. Bs, Rs and Us turn a middle slice the way F, L and D turn. Keys 1 to 9 turn F, Bs, "
-    "B', L, Rs, R', U, Us' and D'; or drag a sticker along its face. With Step Examples on "
-    "(Options menu) the title bar lists the example's moves and the s key plays them one by "
-    "one.",
+    "back. Bs, Rs and Us turn a middle slice: Bs the way F turns, Rs the way L turns and Us "
+    "the way D turns. Keys 1 to 9 turn F, Bs, B', L, Rs, R', U, Us' and D'; or drag a sticker "
+    "along its face. With Step Examples on (Options menu) the title bar lists the example's "
+    "moves and the s key plays them one by one.",
 
     // 4
     "Now a second edge, orange-blue, also between the front and left faces, but with orange "
@@ -201,8 +201,8 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "Afterwards all four corners are in their places; two of them are still twisted, which "
     "the next step fixes.\n"
     "If the two wrong corners are not side by side but across from each other, swap any two "
-    "corners of one side face, turn the bottom until two corners are right again, and swap "
-    "the two that are left.\n"
+    "corners of one side face (putting the middle edge back afterwards), turn the bottom "
+    "until two corners are right again, and swap the two that are left.\n"
     "Check each corner before you start: a corner is in its place when its three colours "
     "match the three faces around it, whichever way its white is turned. Take your time with "
     "this step; it is the longest of all.",
@@ -284,6 +284,6 @@ constexpr std::array<std::string_view, 20> StepTexts = {
 // font lays it out (bold 16-pixel lines, word-wrapped in 283 pixels). tutorial_layout_test
 // lays the texts out again and checks every count; a change of wording must update it.
 constexpr std::array<std::uint8_t, kStepCount> StepLineCounts = {
-    3, 0, 0, 4, 6, 0, 2, 23, 8, 15, 0, 21, 0, 0, 29, 17, 15, 34, 0};
+    3, 0, 0, 5, 6, 0, 2, 23, 8, 15, 0, 21, 0, 0, 31, 17, 15, 34, 0};
 
 }  // namespace quorb::tutorial
