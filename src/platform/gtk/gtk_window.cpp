@@ -210,6 +210,8 @@ void GtkBackend::checkSize(HWND window) {
     top->awaitingSize = false;
     return;
   }
+  // A window the user cannot size keeps the program's size, whatever room the desktop gives.
+  if (!top->resizable) return;
   if (top->awaitingSize &&
       g_get_monotonic_time() - top->awaitingSince < kAwaitSizeMicroseconds) {
     return;
