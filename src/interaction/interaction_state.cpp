@@ -17,6 +17,8 @@ std::atomic<bool> g_timerRunning{false};
 std::uint32_t g_timerBase = 0;
 bool g_teacherOpen = false;
 platform::HWND g_teacherWindow = nullptr;
+int g_teacherStep = 0;
+int g_teacherScroll = 0;
 bool g_colorWindowOpen = false;
 platform::HWND g_multiViewWindow = nullptr;
 platform::HDC g_multiViewDC = nullptr;
@@ -35,6 +37,8 @@ void ResetInteractionState() {
   g_timerBase = 0;
   g_teacherOpen = false;
   g_teacherWindow = nullptr;
+  g_teacherStep = 0;
+  g_teacherScroll = 0;
   g_colorWindowOpen = false;
   g_multiViewWindow = nullptr;
   g_multiViewDC = nullptr;

@@ -95,17 +95,15 @@ extern std::atomic<bool> g_timerRunning;
 extern std::uint32_t g_timerBase;
 
 extern bool g_teacherOpen;
-// The Teacher window; holds kTeacherBeingCreated while that window is being created.
-extern platform::HWND g_teacherWindow;
+extern platform::HWND g_teacherWindow;  // the Teacher window while it is open, else null
+// The Teacher's step (0..18) and the first text line it shows; both outlive the window, so
+// reopening it shows the step where the user left off.
+extern int g_teacherStep;
+extern int g_teacherScroll;
 extern bool g_colorWindowOpen;
 extern platform::HWND g_multiViewWindow;
 // The Multi Views window's device context while that window is open, else null.
 extern platform::HDC g_multiViewDC;
-
-// The marker value of g_teacherWindow while the Teacher window is being created: no window
-// ever has this handle, so the window system never confuses it with a real one.
-inline const platform::HWND kTeacherBeingCreated =
-    reinterpret_cast<platform::HWND>(static_cast<std::uintptr_t>(5));
 
 // Gives every variable above (and g_pickedSticker) its start value and g_faceColors its
 // defaults, as at start-up.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "shell/shell_state.h"
 #include "view/d3d9/device.h"
 
@@ -23,7 +25,9 @@ TEST(InteractionState, StartValues) {
   quorb::g_pickedSticker = quorb::MakeStickerId(2, 1, 1);
   quorb::g_solutionPos = 7;
   quorb::g_teacherOpen = true;
-  quorb::g_teacherWindow = quorb::kTeacherBeingCreated;
+  quorb::g_teacherWindow = reinterpret_cast<quorb::platform::HWND>(std::uintptr_t{5});
+  quorb::g_teacherStep = 12;
+  quorb::g_teacherScroll = 3;
   ViewState.twoAxis = true;
   ViewState.angleX = 90;
   ViewState.mouseY = 40.0f;
@@ -42,6 +46,8 @@ TEST(InteractionState, StartValues) {
   EXPECT_FALSE(quorb::g_timerRunning.load());
   EXPECT_FALSE(quorb::g_teacherOpen);
   EXPECT_EQ(quorb::g_teacherWindow, nullptr);
+  EXPECT_EQ(quorb::g_teacherStep, 0);
+  EXPECT_EQ(quorb::g_teacherScroll, 0);
   EXPECT_FALSE(quorb::g_colorWindowOpen);
   EXPECT_EQ(quorb::g_multiViewWindow, nullptr);
   EXPECT_EQ(quorb::g_multiViewDC, nullptr);
