@@ -67,6 +67,14 @@ void EndPlayback() {
   SetTitle(kMainWindowTitle);
 }
 
+// While the Teacher window is open nothing is searched: Solve and Step Solve only play the
+// example that Show Example Solution loaded, which needs no tables, and do nothing without one.
+// The Teacher empties the text whenever it sets an example up, and turns, Mix, Reset and
+// opening a file empty it too, so what is left there is the example.
+bool TeacherExampleLoaded() {
+  return g_solver.SolutionText[0] != '\0';
+}
+
 }  // namespace
 
 void StartTableBuilderThread(platform::HWND mainWindow) {
@@ -190,6 +198,10 @@ void AbandonPlayback() {
 }
 
 void SolveCommand() {
+  if (g_teacherOpen) {
+    while (TeacherExampleLoaded()) PlayNextSolutionMove();
+    return;
+  }
   // While the tables build, the title shows their progress; nothing may overwrite it.
   if (!SolverReady()) return;
   SolveCube();
@@ -203,6 +215,12 @@ void SolveCommand() {
 }
 
 void StepSolveCommand() {
+  if (g_teacherOpen) {
+    if (!TeacherExampleLoaded()) return;
+    PlayNextSolutionMove();
+    RenderFrame();
+    return;
+  }
   // The s key comes here while the item is still grayed.
   if (!SolverReady()) return;
   SolveCube();

@@ -41,7 +41,9 @@ void PlayNextSolutionMove();
 // changed cube.
 void AbandonPlayback();
 
-// Solve (40007) and Step Solve (40020, also the s key).
+// Solve (40007) and Step Solve (40020, also the s key). While the Teacher window is open
+// neither searches: Solve plays the rest of the example the Teacher loaded, Step Solve its next
+// move, and without one they do nothing.
 void SolveCommand();
 void StepSolveCommand();
 
