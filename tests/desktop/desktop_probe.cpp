@@ -4,6 +4,11 @@
 //     Reads the cube's three visible faces (top, front, left) from a picture of the main window
 //     (the menu bar above the black client area may be part of it) and says whether they show
 //     the state. Exit 0 when they do, 1 when they do not, 2 when the picture cannot be read.
+//     top-turned is one quarter turn of the top layer the way the key 7 turns it (U).
+//   desktop_probe where PICTURE.png top|front|left ROW COLUMN
+//     Prints "X Y", the picture's pixel at the centre of that sticker (row 0 is the row nearest
+//     the top face, or the top face's row farthest from the viewer), so that a test can press
+//     the mouse on it. Exit 2 when the picture cannot be read.
 //   desktop_probe close WINDOW-ID
 //     Asks the X window to close as its close box would (WM_DELETE_WINDOW).
 //
@@ -124,8 +129,14 @@ Vec StickerCentre(int face, int row, int column) {
 
 using Face = std::array<std::array<Rgb, 3>, 3>;
 
+struct Pixel {
+  int x = 0;
+  int y = 0;
+};
+
 struct Faces {
   std::array<Face, 3> faces;
+  std::array<std::array<std::array<Pixel, 3>, 3>, 3> centres;  // [face][row][column]
 };
 
 const char* const kFaceNames[3] = {"top", "front", "left"};
@@ -176,6 +187,8 @@ bool ReadFaces(const Picture& picture, Faces& out, std::string& problem) {
         }
         out.faces[static_cast<std::size_t>(face)][static_cast<std::size_t>(row)]
                  [static_cast<std::size_t>(column)] = c;
+        out.centres[static_cast<std::size_t>(face)][static_cast<std::size_t>(row)]
+                   [static_cast<std::size_t>(column)] = {x, y};
       }
     }
   }
@@ -225,8 +238,11 @@ int CheckFaces(const char* path, std::string_view state) {
   if (state == "mixed") return solved ? kNo : kYes;
   if (state == "top-turned") {
     // One turn of the top layer: the top face stays whole, and on each side face the row next
-    // to the top has moved in from another face while the two rows below stay.
-    bool turned = Uniform(seen.faces[0]);
+    // to the top has moved in from another face while the two rows below stay. Turned as U
+    // turns, the front face's top row has gone on to the left face.
+    const Face& front = seen.faces[1];
+    const Face& left = seen.faces[2];
+    bool turned = Uniform(seen.faces[0]) && SameColor(left[0][0], front[1][1]);
     for (std::size_t face = 1; face < 3; ++face) {
       const Face& f = seen.faces[face];
       turned = turned && RowUniform(f, 0) && !SameColor(f[0][0], f[1][1]) && RowUniform(f, 1) &&
@@ -237,6 +253,39 @@ int CheckFaces(const char* path, std::string_view state) {
   std::fprintf(stderr, "desktop_probe: unknown state %.*s\n", static_cast<int>(state.size()),
                state.data());
   return kBroken;
+}
+
+int FindSticker(const char* path, std::string_view faceName, const char* row,
+                const char* column) {
+  int face = -1;
+  for (int f = 0; f < 3; ++f) {
+    if (faceName == kFaceNames[f]) face = f;
+  }
+  const auto index = [](const char* text) {
+    return text[0] >= '0' && text[0] <= '2' && text[1] == '\0' ? text[0] - '0' : -1;
+  };
+  const int r = index(row);
+  const int c = index(column);
+  if (face < 0 || r < 0 || c < 0) {
+    std::fprintf(stderr, "desktop_probe: no sticker %.*s %s %s\n", static_cast<int>(faceName.size()),
+                 faceName.data(), row, column);
+    return kBroken;
+  }
+  Picture picture;
+  if (!ReadPng(path, picture)) {
+    std::fprintf(stderr, "desktop_probe: cannot read %s\n", path);
+    return kBroken;
+  }
+  Faces seen;
+  std::string problem;
+  if (!ReadFaces(picture, seen, problem)) {
+    std::fprintf(stderr, "desktop_probe: %s: %s\n", path, problem.c_str());
+    return kBroken;
+  }
+  const Pixel& p = seen.centres[static_cast<std::size_t>(face)][static_cast<std::size_t>(r)]
+                               [static_cast<std::size_t>(c)];
+  std::printf("%d %d\n", p.x, p.y);
+  return kYes;
 }
 
 int CloseWindow(const char* id) {
@@ -269,9 +318,11 @@ int CloseWindow(const char* id) {
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "faces" && argc == 4) return CheckFaces(argv[2], argv[3]);
+  if (command == "where" && argc == 6) return FindSticker(argv[2], argv[3], argv[4], argv[5]);
   if (command == "close" && argc == 3) return CloseWindow(argv[2]);
   std::fprintf(stderr,
                "usage: desktop_probe faces PICTURE.png solved|top-turned|mixed\n"
+               "       desktop_probe where PICTURE.png top|front|left ROW COLUMN\n"
                "       desktop_probe close WINDOW-ID\n");
   return kBroken;
 }
