@@ -45,9 +45,14 @@ std::uint32_t StickerColor(int sticker) {
 
 LRESULT MultiViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ERASEBKGND:
+      // The pictures cover the whole client area and are drawn again at once. Erased, the
+      // window would reach the desktop blank between the paint's end and that drawing; without
+      // a device nothing draws them, and the background shows.
+      if (g_device != nullptr) return 1;
+      break;
     case WM_PAINT: {
-      // Validate (and erase) first: erasing after drawing would wipe the pictures until the
-      // next frame.
+      // Validated before the drawing, so that nothing of the paint comes after the pictures.
       const LRESULT result = DefWindowProc(window, message, wParam, lParam);
       PresentAndDrawMultiViews();
       return result;

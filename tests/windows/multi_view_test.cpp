@@ -414,6 +414,32 @@ TEST_F(MultiViewTest, DuringATurnThePicturesShowTheCubeAsItWasUntilItEnds) {
                           [](std::uint32_t colour) { return colour == kYellow; }));
 }
 
+// A repaint (as when the window is uncovered) draws the pictures over the last ones. Erasing
+// them first would show the window blank for a moment on the desktop, where every paint
+// reaches the screen as it ends.
+TEST_F(MultiViewTest, ARepaintDrawsOverThePicturesWithoutBlankingThem) {
+  program.Run(kMultiAngles);
+  const platform::HWND window = MultiViewWindow();
+  ASSERT_NE(window, nullptr);
+  static std::vector<std::uint32_t> s_topCentreBefore;  // view 0's top centre, at each drawing
+  s_topCentreBefore.clear();
+  const MultiViewsDrawer draw = g_drawMultiViews;
+  static MultiViewsDrawer s_draw = nullptr;
+  s_draw = draw;
+  g_drawMultiViews = [] {
+    s_topCentreBefore.push_back(ReadViews().At(0, 0, 1, 1));
+    s_draw();
+  };
+  platform::InvalidateRect(window, nullptr, true);
+  platform::UpdateWindow(window);
+  g_drawMultiViews = draw;
+  ASSERT_FALSE(s_topCentreBefore.empty());
+  for (std::size_t i = 0; i < s_topCentreBefore.size(); ++i) {
+    EXPECT_EQ(Hex(s_topCentreBefore[i]), Hex(kBlue)) << "drawing " << i;
+  }
+  EXPECT_EQ(ReadViews().At(0, 0, 1, 1), kBlue);
+}
+
 // A colour chosen in Color Options is in the pictures at once, wherever a sticker of that
 // colour is shown; a cancelled chooser changes nothing.
 TEST_F(MultiViewTest, APaletteChangeInColorOptionsShowsInThePicturesAtOnce) {
