@@ -22,12 +22,16 @@ std::list<SubWindowRoute> g_routes;
 SubWindowRoute* g_routeBeingCreated = nullptr;
 
 SubWindowRoute* FindRoute(platform::HWND window) {
-  if (g_routeBeingCreated != nullptr && *g_routeBeingCreated->handle == nullptr) {
-    *g_routeBeingCreated->handle = window;
-  }
   const auto route = std::find_if(g_routes.begin(), g_routes.end(),
                                   [&](const SubWindowRoute& r) { return *r.handle == window; });
-  return route == g_routes.end() ? nullptr : &*route;
+  if (route != g_routes.end()) return &*route;
+  // Only a window that no route knows yet is the one being created: an open window's message
+  // during the creation must not give the new window its handle.
+  if (g_routeBeingCreated != nullptr && *g_routeBeingCreated->handle == nullptr) {
+    *g_routeBeingCreated->handle = window;
+    return g_routeBeingCreated;
+  }
+  return nullptr;
 }
 
 void ForgetRoute(platform::HWND* handle) {

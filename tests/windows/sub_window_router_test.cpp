@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/win_api.h"
 #include "shell/shell.h"
@@ -80,6 +82,71 @@ TEST_F(SubWindowRouterTest, EveryMessageFromTheFirstReachesTheWindowsOwnProcedur
   for (const Seen& seen : g_secondSeen) EXPECT_EQ(seen.window, second);
   EXPECT_EQ(g_firstSeen.back().message, platform::WM_USER);
   EXPECT_EQ(g_secondSeen.back().message, platform::WM_USER + 1);
+}
+
+// The headless backend, except that showing a new window on the screen sends an open window a
+// message first, before the new window has any: a desktop may do that while a window is made.
+class NudgingBackend final : public platform::Backend {
+ public:
+  explicit NudgingBackend(platform::HWND nudged) : nudged_(nudged) {}
+
+  void createWindow(const platform::TopLevelWindowInfo& info) override {
+    headless_.createWindow(info);
+    platform::SendMessage(nudged_, kNudge, 0, 0);
+  }
+  void destroyWindow(platform::HWND window) override { headless_.destroyWindow(window); }
+  void showWindow(platform::HWND window, bool visible) override {
+    headless_.showWindow(window, visible);
+  }
+  void setTitle(platform::HWND window, std::string_view title) override {
+    headless_.setTitle(window, title);
+  }
+  void placeWindow(platform::HWND window, const platform::RECT& windowRect,
+                   const platform::RECT& clientRect) override {
+    headless_.placeWindow(window, windowRect, clientRect);
+  }
+  void menuChanged(platform::HWND window, platform::HMENU menu) override {
+    headless_.menuChanged(window, menu);
+  }
+  void present(platform::HWND window, const platform::Framebuffer& client) override {
+    headless_.present(window, client);
+  }
+  void pumpInput(int timeoutMs) override { headless_.pumpInput(timeoutMs); }
+  void wake() override { headless_.wake(); }
+  platform::DialogResult runDialog(const platform::DialogRequest& request) override {
+    return headless_.runDialog(request);
+  }
+  bool openAddress(std::string_view address) override { return headless_.openAddress(address); }
+  platform::SIZE screenSize() override { return headless_.screenSize(); }
+
+  static constexpr platform::UINT kNudge = platform::WM_USER + 2;
+
+ private:
+  platform::Backend& headless_ = platform::headless::Install();
+  platform::HWND nudged_;
+};
+
+TEST_F(SubWindowRouterTest, AnOpenWindowsMessageDuringACreationStaysWithIt) {
+  const platform::HWND first = CreateSubWindow(&g_first, FirstProc, "First", 306, 390);
+  ASSERT_NE(first, nullptr);
+  g_firstSeen.clear();
+  NudgingBackend nudging(first);
+  platform::SetBackend(&nudging);
+  const platform::HWND second = CreateSubWindow(&g_second, SecondProc, "Second", 596, 142);
+  platform::SetBackend(&platform::headless::Install());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(g_first, first);
+  EXPECT_EQ(g_second, second);
+
+  ASSERT_EQ(g_firstSeen.size(), 1u);
+  EXPECT_EQ(g_firstSeen[0].message, NudgingBackend::kNudge);
+  EXPECT_EQ(g_firstSeen[0].window, first);
+  ASSERT_FALSE(g_secondSeen.empty());
+  EXPECT_EQ(g_secondSeen.front().message, platform::WM_NCCREATE);
+  for (const Seen& seen : g_secondSeen) {
+    EXPECT_EQ(seen.window, second);
+    EXPECT_EQ(seen.storedHandle, second) << "message " << seen.message;
+  }
 }
 
 TEST_F(SubWindowRouterTest, TheWindowsCreatedHiddenWithoutOwnerAtTheGivenOuterSize) {
