@@ -72,6 +72,7 @@ GtkBackend::GtkBackend() {
 
 GtkBackend::~GtkBackend() {
   for (auto& [handle, top] : windows_) {
+    if (top->sizeRecheck != 0) g_source_remove(top->sizeRecheck);
     if (top->picture != nullptr) cairo_surface_destroy(top->picture);
     gtk_widget_destroy(top->window);
   }

@@ -49,6 +49,8 @@ struct TopLevel {
   // allocations that differ meanwhile are on their way there, not the user's sizing.
   bool awaitingSize = false;
   std::int64_t awaitingSince = 0;
+  // Looks at the size again when the wait is over (0 = none due).
+  guint sizeRecheck = 0;
   // The last size of the user's sizing handed to the program, so that a size it refuses is
   // not handed again and again.
   int reportedWidth = -1;

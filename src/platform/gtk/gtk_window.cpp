@@ -49,6 +49,13 @@ GdkPixbuf* IconPixbuf(HICON icon) {
   return pixbuf;
 }
 
+gboolean OnSizeRecheck(gpointer data) {
+  auto* top = static_cast<TopLevel*>(data);
+  top->sizeRecheck = 0;
+  top->backend->queueSizeCheck(top->handle);
+  return G_SOURCE_REMOVE;
+}
+
 void RecordPresent(TopLevel* top) {
   const std::int64_t now = g_get_monotonic_time();
   top->presents++;
@@ -114,6 +121,7 @@ void GtkBackend::destroyWindow(HWND window) {
   std::unique_ptr<TopLevel> top = std::move(it->second);
   windows_.erase(it);
   reportStats(*top);
+  if (top->sizeRecheck != 0) g_source_remove(top->sizeRecheck);
   // Input still queued for it finds no window and is dropped by input.h.
   gtk_widget_destroy(top->window);
   if (top->picture != nullptr) cairo_surface_destroy(top->picture);
@@ -212,9 +220,17 @@ void GtkBackend::checkSize(HWND window) {
   }
   // A window the user cannot size keeps the program's size, whatever room the desktop gives.
   if (!top->resizable) return;
-  if (top->awaitingSize &&
-      g_get_monotonic_time() - top->awaitingSince < kAwaitSizeMicroseconds) {
-    return;
+  if (top->awaitingSize) {
+    const std::int64_t waited = g_get_monotonic_time() - top->awaitingSince;
+    if (waited < kAwaitSizeMicroseconds) {
+      // No other allocation may follow (the user's sizing ended here, or the desktop refused
+      // the size asked), so the size is looked at again once the wait is over.
+      if (top->sizeRecheck == 0) {
+        const auto remainingMs = static_cast<guint>((kAwaitSizeMicroseconds - waited) / 1000 + 1);
+        top->sizeRecheck = g_timeout_add(remainingMs, OnSizeRecheck, top);
+      }
+      return;
+    }
   }
   top->awaitingSize = false;
   if (width == top->reportedWidth && height == top->reportedHeight) return;

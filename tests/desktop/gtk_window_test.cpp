@@ -1,0 +1,391 @@
+// The GTK backend's top-level windows on a real (virtual) display, seen from both sides: what the
+// program does through the window system (menus changed from another thread, titles, frames
+// presented inside a handler) is checked on the toolkit's widgets and the screen's pixels, and
+// what a person does to the toolkit's window (a menu click, the user's sizing, a double click,
+// the close box) is checked in the messages the program gets. Runs under
+// tests/desktop/xvfb-session; without a display every test is skipped.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/gtk/gtk_backend.h"
+#include "platform/win_api.h"
+// Last: the X headers define names such as None and Status as macros.
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+
+namespace quorb::platform {
+namespace {
+
+bool g_haveDisplay = false;
+
+constexpr auto kPatience = std::chrono::seconds(15);
+constexpr const char* kClassName = "GtkWindowTest";
+constexpr const char* kTitle = "GTK window test";
+constexpr UINT kPaintNow = WM_USER + 1;  // wParam: the COLORREF to fill the client area with
+constexpr UINT kSolveId = 100;
+constexpr UINT kCheckId = 101;
+constexpr const char* kMenu =
+    "POPUP \"&File\"\n"
+    "BEGIN\n"
+    "  MENUITEM \"Solve\", 100, GRAYED\n"
+    "  MENUITEM SEPARATOR\n"
+    "  MENUITEM \"Display Axis\", 101\n"
+    "END\n";
+
+struct Received {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+std::mutex g_receivedMutex;
+std::vector<Received> g_received;
+// Read inside the kPaintNow handler, before it returns to any loop: the pixel at the client
+// area's centre as the X server has it.
+guint32 g_pixelInsideHandler = 0;
+std::function<void()> g_insideHandler;
+
+std::vector<Received> ReceivedOf(UINT message) {
+  std::lock_guard<std::mutex> lock(g_receivedMutex);
+  std::vector<Received> result;
+  for (const Received& r : g_received) {
+    if (r.message == message) result.push_back(r);
+  }
+  return result;
+}
+
+LRESULT TestProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  {
+    std::lock_guard<std::mutex> lock(g_receivedMutex);
+    g_received.push_back({message, wParam, lParam});
+  }
+  switch (message) {
+    case kPaintNow: {
+      HDC dc = GetDC(window);
+      RECT client;
+      GetClientRect(window, &client);
+      HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(wParam));
+      FillRect(dc, &client, brush);
+      DeleteObject(brush);
+      ReleaseDC(window, dc);
+      if (g_insideHandler) g_insideHandler();
+      return 0;
+    }
+    case WM_CLOSE:
+      return 0;  // the program decides: this one stays
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+// The toolkit's side of the program's window.
+GtkWindow* ToolkitWindow() {
+  GtkWindow* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    const char* title = gtk_window_get_title(window);
+    if (title != nullptr && std::string(title).rfind(kTitle, 0) == 0) found = window;
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+template <typename T>
+T* FindChild(GtkWidget* widget, GType type) {
+  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return reinterpret_cast<T*>(widget);
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  T* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* item = children; item != nullptr && found == nullptr; item = item->next) {
+    found = FindChild<T>(GTK_WIDGET(item->data), type);
+  }
+  g_list_free(children);
+  return found;
+}
+
+// The items of the File menu: Solve, the separator, Display Axis.
+std::vector<GtkWidget*> FileItems() {
+  std::vector<GtkWidget*> items;
+  GtkWindow* window = ToolkitWindow();
+  if (window == nullptr) return items;
+  GtkMenuBar* bar = FindChild<GtkMenuBar>(GTK_WIDGET(window), GTK_TYPE_MENU_BAR);
+  if (bar == nullptr) return items;
+  GList* top = gtk_container_get_children(GTK_CONTAINER(bar));
+  if (top != nullptr) {
+    GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(top->data));
+    if (submenu != nullptr) {
+      GList* children = gtk_container_get_children(GTK_CONTAINER(submenu));
+      for (GList* item = children; item != nullptr; item = item->next) {
+        items.push_back(GTK_WIDGET(item->data));
+      }
+      g_list_free(children);
+    }
+  }
+  g_list_free(top);
+  return items;
+}
+
+std::string Label(GtkWidget* item) {
+  const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+  return label == nullptr ? std::string() : std::string(label);
+}
+
+bool Checked(GtkWidget* item) {
+  return gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)) != FALSE;
+}
+
+// Runs the program's message loop (and with it the toolkit's) until `done` holds.
+bool LoopUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    DispatchMessagesFor(20);
+  }
+  return true;
+}
+
+class GtkWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!g_haveDisplay) GTEST_SKIP() << "no display";
+    static const bool registered = [] {
+      WNDCLASSEX wc;
+      wc.style = CS_DBLCLKS;
+      wc.lpfnWndProc = TestProcedure;
+      wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+      wc.lpszClassName = kClassName;
+      return RegisterClassEx(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    {
+      std::lock_guard<std::mutex> lock(g_receivedMutex);
+      g_received.clear();
+    }
+    g_insideHandler = nullptr;
+    menu_ = LoadMenuFromText(kMenu);
+    ASSERT_NE(menu_, nullptr);
+    window_ = CreateWindowEx(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr,
+                             menu_, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    ASSERT_TRUE(LoopUntil([] {
+      GtkWindow* window = ToolkitWindow();
+      return window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window));
+    })) << "the window did not come on the screen";
+  }
+
+  void TearDown() override {
+    g_insideHandler = nullptr;
+    if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
+    DispatchPendingMessages();
+  }
+
+  GtkWidget* area() {
+    return GTK_WIDGET(FindChild<GtkDrawingArea>(GTK_WIDGET(ToolkitWindow()), GTK_TYPE_DRAWING_AREA));
+  }
+
+  HMENU menu_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+struct MenuJob {
+  HMENU menu;
+};
+
+DWORD ChangeMenuFromWorker(void* parameter) {
+  const HMENU menu = static_cast<MenuJob*>(parameter)->menu;
+  ModifyMenu(menu, kSolveId, MF_BYCOMMAND | MF_STRING, kSolveId, "Solve - 53%");
+  EnableMenuItem(menu, kSolveId, MF_BYCOMMAND | MF_ENABLED);
+  CheckMenuItem(menu, kCheckId, MF_BYCOMMAND | MF_CHECKED);
+  return 0;
+}
+
+TEST_F(GtkWindowTest, TheMenuBarShowsTheMenuAndFollowsChangesMadeOnAnotherThread) {
+  std::vector<GtkWidget*> items = FileItems();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(Label(items[0]), "Solve");
+  EXPECT_FALSE(gtk_widget_get_sensitive(items[0])) << "Solve starts grayed";
+  EXPECT_TRUE(GTK_IS_SEPARATOR_MENU_ITEM(items[1]));
+  EXPECT_EQ(Label(items[2]), "Display Axis");
+  EXPECT_FALSE(Checked(items[2]));
+
+  MenuJob job{menu_};
+  HANDLE worker = CreateThread(nullptr, 0, ChangeMenuFromWorker, &job, 0, nullptr);
+  ASSERT_NE(worker, nullptr);
+  ASSERT_EQ(WaitServingSentMessages(worker, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  // Carried out by this thread's loop, on the widgets the menu bar already has.
+  EXPECT_TRUE(LoopUntil([&] {
+    return Label(items[0]) == "Solve - 53%" && gtk_widget_get_sensitive(items[0]) &&
+           Checked(items[2]);
+  })) << "shown: '" << Label(items[0]) << "', sensitive " << gtk_widget_get_sensitive(items[0])
+      << ", checked " << Checked(items[2]);
+  EXPECT_EQ(FileItems(), items);
+}
+
+struct TitleJob {
+  HWND window;
+};
+
+DWORD SetTitleFromWorker(void* parameter) {
+  SetWindowText(static_cast<TitleJob*>(parameter)->window, "GTK window test: Loading 53%");
+  return 0;
+}
+
+TEST_F(GtkWindowTest, TheTitleFollowsSetWindowTextFromAnotherThread) {
+  TitleJob job{window_};
+  HANDLE worker = CreateThread(nullptr, 0, SetTitleFromWorker, &job, 0, nullptr);
+  ASSERT_NE(worker, nullptr);
+  // The worker waits until this thread has carried its call out, title included.
+  ASSERT_EQ(WaitServingSentMessages(worker, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(worker);
+  EXPECT_STREQ(gtk_window_get_title(ToolkitWindow()), "GTK window test: Loading 53%");
+}
+
+TEST_F(GtkWindowTest, AClickOnAMenuItemIsTheProgramsCommandAndAGrayedItemTakesNone) {
+  std::vector<GtkWidget*> items = FileItems();
+  ASSERT_EQ(items.size(), 3u);
+  gtk_menu_item_activate(GTK_MENU_ITEM(items[0]));  // grayed: no command
+  gtk_menu_item_activate(GTK_MENU_ITEM(items[2]));
+  ASSERT_TRUE(LoopUntil([] { return !ReceivedOf(WM_COMMAND).empty(); }));
+  DispatchPendingMessages();
+  const std::vector<Received> commands = ReceivedOf(WM_COMMAND);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(LOWORD(commands[0].wParam), kCheckId);
+  // The toolkit toggled the check item as it was clicked; the program did not check it.
+  EXPECT_FALSE(Checked(items[2]));
+  EXPECT_EQ(GetMenuState(menu_, kCheckId, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
+guint32 PixelAtCentre(GtkWidget* area) {
+  GdkWindow* window = gtk_widget_get_window(area);
+  int x = 0;
+  int y = 0;
+  gtk_widget_translate_coordinates(area, gtk_widget_get_toplevel(area), 0, 0, &x, &y);
+  const int width = gtk_widget_get_allocated_width(area);
+  const int height = gtk_widget_get_allocated_height(area);
+  GdkWindow* toplevel = gdk_window_get_toplevel(window);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(toplevel, x + width / 2, y + height / 2, 1, 1);
+  if (pixbuf == nullptr) return 0xFFFFFFFFu;
+  const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
+  const guint32 rgb = (static_cast<guint32>(p[0]) << 16) | (static_cast<guint32>(p[1]) << 8) | p[2];
+  g_object_unref(pixbuf);
+  return rgb;
+}
+
+TEST_F(GtkWindowTest, AFramePresentedInsideAHandlerIsOnTheScreenBeforeTheHandlerReturns) {
+  GtkWidget* drawing = area();
+  ASSERT_NE(drawing, nullptr);
+  g_insideHandler = [drawing] { g_pixelInsideHandler = PixelAtCentre(drawing); };
+  // Sent, so the handler runs inside this call, with no loop of the toolkit's in between.
+  for (const COLORREF color : {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0)}) {
+    g_pixelInsideHandler = 0xFFFFFFFFu;
+    SendMessage(window_, kPaintNow, color, 0);
+    const guint32 expected = (static_cast<guint32>(GetRValue(color)) << 16) |
+                             (static_cast<guint32>(GetGValue(color)) << 8) | GetBValue(color);
+    EXPECT_EQ(g_pixelInsideHandler, expected) << std::hex << "colour " << expected;
+  }
+}
+
+TEST_F(GtkWindowTest, TheClientAreaHasTheProgramsSizeAndTheUsersSizingSendsWmSize) {
+  GtkWidget* drawing = area();
+  ASSERT_NE(drawing, nullptr);
+  RECT client;
+  ASSERT_NE(GetClientRect(window_, &client), 0);
+  EXPECT_TRUE(LoopUntil([&] {
+    return gtk_widget_get_allocated_width(drawing) == client.right &&
+           gtk_widget_get_allocated_height(drawing) == client.bottom;
+  })) << "area " << gtk_widget_get_allocated_width(drawing) << "x"
+      << gtk_widget_get_allocated_height(drawing) << ", client " << client.right << "x"
+      << client.bottom;
+
+  // The desktop gives the window 60 more pixels each way, as a person dragging its corner.
+  GtkWindow* window = ToolkitWindow();
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window, &width, &height);
+  const int wantedWidth = client.right + 60;
+  const int wantedHeight = client.bottom + 60;
+  gtk_window_resize(window, width + 60, height + 60);
+  EXPECT_TRUE(LoopUntil([&] {
+    for (const Received& r : ReceivedOf(WM_SIZE)) {
+      if (LOWORD(r.lParam) == wantedWidth && HIWORD(r.lParam) == wantedHeight) return true;
+    }
+    return false;
+  })) << "no WM_SIZE for " << wantedWidth << "x" << wantedHeight << "; area now "
+         << gtk_widget_get_allocated_width(drawing) << "x" << gtk_widget_get_allocated_height(drawing)
+         << ", WM_SIZE messages " << ReceivedOf(WM_SIZE).size();
+  ASSERT_NE(GetClientRect(window_, &client), 0);
+  EXPECT_EQ(client.right, wantedWidth);
+  EXPECT_EQ(client.bottom, wantedHeight);
+}
+
+TEST_F(GtkWindowTest, TwoQuickClicksAreAClickAndADoubleClick) {
+  GtkWidget* drawing = area();
+  ASSERT_NE(drawing, nullptr);
+  // The X server's own input (XTEST), as a person's mouse gives it; client point (40, 50).
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(drawing), &x, &y);
+  Display* display = GDK_DISPLAY_XDISPLAY(gtk_widget_get_display(drawing));
+  XTestFakeMotionEvent(display, -1, x + 40, y + 50, CurrentTime);
+  DispatchPendingMessages();
+  {
+    std::lock_guard<std::mutex> lock(g_receivedMutex);
+    g_received.clear();
+  }
+  for (int click = 0; click < 2; ++click) {
+    XTestFakeButtonEvent(display, 1, 1, CurrentTime);
+    XTestFakeButtonEvent(display, 1, 0, CurrentTime);
+  }
+  XFlush(display);
+  ASSERT_TRUE(LoopUntil([] { return ReceivedOf(WM_LBUTTONUP).size() == 2; }));
+  DispatchPendingMessages();
+  std::vector<UINT> buttons;
+  {
+    std::lock_guard<std::mutex> lock(g_receivedMutex);
+    for (const Received& r : g_received) {
+      if (r.message >= WM_LBUTTONDOWN && r.message <= WM_LBUTTONDBLCLK) {
+        buttons.push_back(r.message);
+        EXPECT_EQ(GET_X_LPARAM(r.lParam), 40);
+        EXPECT_EQ(GET_Y_LPARAM(r.lParam), 50);
+      }
+    }
+  }
+  EXPECT_EQ(buttons,
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+}
+
+TEST_F(GtkWindowTest, TheCloseBoxAsksTheProgramWhichMayKeepTheWindow) {
+  gtk_window_close(ToolkitWindow());
+  ASSERT_TRUE(LoopUntil([] { return !ReceivedOf(WM_CLOSE).empty(); }));
+  const std::vector<Received> commands = ReceivedOf(WM_SYSCOMMAND);
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.front().wParam & 0xFFF0, SC_CLOSE);
+  DispatchPendingMessages();
+  EXPECT_NE(IsWindow(window_), 0);
+  GtkWindow* window = ToolkitWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window)));
+}
+
+}  // namespace
+}  // namespace quorb::platform
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Nothing of the person's desktop settings leaks in.
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  setenv("NO_AT_BRIDGE", "1", 1);
+  using namespace quorb::platform;
+  g_haveDisplay = gtk::DisplayAvailable() && gtk::Install() != nullptr;
+  return RUN_ALL_TESTS();
+}
