@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -50,6 +51,8 @@ std::vector<Received> g_received;
 // area's centre as the X server has it.
 guint32 g_pixelInsideHandler = 0;
 std::function<void()> g_insideHandler;
+// The procedure keeps the outer frame square on WM_SIZING, as the program's main window does.
+bool g_squareOnSizing = false;
 
 std::vector<Received> ReceivedOf(UINT message) {
   std::lock_guard<std::mutex> lock(g_receivedMutex);
@@ -77,11 +80,20 @@ LRESULT TestProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (g_insideHandler) g_insideHandler();
       return 0;
     }
+    case WM_SIZING: {
+      if (!g_squareOnSizing) break;
+      auto* proposed = reinterpret_cast<RECT*>(lParam);
+      const LONG side = std::max(proposed->right - proposed->left, proposed->bottom - proposed->top);
+      proposed->right = proposed->left + side;
+      proposed->bottom = proposed->top + side;
+      return TRUE;
+    }
     case WM_CLOSE:
       return 0;  // the program decides: this one stays
     default:
-      return DefWindowProc(window, message, wParam, lParam);
+      break;
   }
+  return DefWindowProc(window, message, wParam, lParam);
 }
 
 // The toolkit's side of the program's window.
@@ -169,10 +181,11 @@ class GtkWindowTest : public ::testing::Test {
       g_received.clear();
     }
     g_insideHandler = nullptr;
+    g_squareOnSizing = false;
     menu_ = LoadMenuFromText(kMenu);
     ASSERT_NE(menu_, nullptr);
-    window_ = CreateWindowEx(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr,
-                             menu_, nullptr, nullptr);
+    window_ = CreateWindowEx(0, kClassName, kTitle, style(), 0, 0, 300, 300, nullptr, menu_,
+                             nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
@@ -187,6 +200,8 @@ class GtkWindowTest : public ::testing::Test {
     if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
     DispatchPendingMessages();
   }
+
+  virtual DWORD style() const { return WS_OVERLAPPEDWINDOW; }
 
   GtkWidget* area() {
     return GTK_WIDGET(FindChild<GtkDrawingArea>(GTK_WIDGET(ToolkitWindow()), GTK_TYPE_DRAWING_AREA));
@@ -328,6 +343,32 @@ TEST_F(GtkWindowTest, TheClientAreaHasTheProgramsSizeAndTheUsersSizingSendsWmSiz
   EXPECT_EQ(client.bottom, wantedHeight);
 }
 
+TEST_F(GtkWindowTest, AWindowThatTheProgramSquaresEndsUpSquareOnTheScreen) {
+  GtkWidget* drawing = area();
+  ASSERT_NE(drawing, nullptr);
+  g_squareOnSizing = true;
+  RECT outer;
+  ASSERT_NE(GetWindowRect(window_, &outer), 0);
+  ASSERT_EQ(outer.right - outer.left, outer.bottom - outer.top);
+  // The user widens the window by 60 pixels; the program makes it as high as it is wide.
+  GtkWindow* window = ToolkitWindow();
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window, &width, &height);
+  gtk_window_resize(window, width + 60, height);
+  const LONG side = outer.right - outer.left + 60;
+  RECT client{};
+  EXPECT_TRUE(LoopUntil([&] {
+    GetWindowRect(window_, &outer);
+    GetClientRect(window_, &client);
+    return outer.right - outer.left == side && outer.bottom - outer.top == side &&
+           gtk_widget_get_allocated_width(drawing) == client.right &&
+           gtk_widget_get_allocated_height(drawing) == client.bottom;
+  })) << "outer " << outer.right - outer.left << "x" << outer.bottom - outer.top << " (" << side
+      << " wanted), client " << client.right << "x" << client.bottom << ", area "
+      << gtk_widget_get_allocated_width(drawing) << "x" << gtk_widget_get_allocated_height(drawing);
+}
+
 TEST_F(GtkWindowTest, TwoQuickClicksAreAClickAndADoubleClick) {
   GtkWidget* drawing = area();
   ASSERT_NE(drawing, nullptr);
@@ -375,6 +416,39 @@ TEST_F(GtkWindowTest, TheCloseBoxAsksTheProgramWhichMayKeepTheWindow) {
   GtkWindow* window = ToolkitWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window)));
+}
+
+// A window that the user cannot size, as Color Options.
+class FixedGtkWindowTest : public GtkWindowTest {
+ protected:
+  DWORD style() const override { return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU; }
+};
+
+TEST_F(FixedGtkWindowTest, KeepsTheProgramsSizeWhenTheDesktopGivesItMoreRoom) {
+  GtkWidget* drawing = area();
+  ASSERT_NE(drawing, nullptr);
+  RECT before;
+  ASSERT_NE(GetClientRect(window_, &before), 0);
+  ASSERT_TRUE(LoopUntil([&] { return gtk_widget_get_allocated_width(drawing) == before.right; }));
+  // Past the time a window waits for a size it asked for itself (half a second), so that a
+  // size check would hand the new size on at once.
+  DispatchMessagesFor(700);
+  const std::size_t sizes = ReceivedOf(WM_SIZE).size();
+  // As a tiling desktop would: the X window made larger behind the toolkit's back.
+  GdkWindow* toplevel = gtk_widget_get_window(GTK_WIDGET(ToolkitWindow()));
+  Display* display = GDK_WINDOW_XDISPLAY(toplevel);
+  XResizeWindow(display, GDK_WINDOW_XID(toplevel),
+                static_cast<unsigned>(gdk_window_get_width(toplevel) + 50),
+                static_cast<unsigned>(gdk_window_get_height(toplevel) + 50));
+  XFlush(display);
+  // The size check runs in the same turn of the loop as the allocation it follows.
+  ASSERT_TRUE(LoopUntil([&] { return gtk_widget_get_allocated_width(drawing) > before.right; }));
+  DispatchMessagesFor(50);
+  RECT after;
+  ASSERT_NE(GetClientRect(window_, &after), 0);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_EQ(ReceivedOf(WM_SIZE).size(), sizes);
 }
 
 }  // namespace
