@@ -59,6 +59,9 @@ Backend* Install() {
   g_set_prgname("quorbcube");
   if (gtk_init_check(nullptr, nullptr) == FALSE) return nullptr;
   g_set_application_name("Quorb Cube");
+  // The class of every window on X11 ("quorbcube", "Quorb Cube"), which task switchers show
+  // where no launcher names the window, and which the launcher's StartupWMClass matches.
+  gdk_set_program_class("Quorb Cube");
   installed = new GtkBackend;  // lives as long as the program's windows
   SetBackend(installed);
   return installed;
