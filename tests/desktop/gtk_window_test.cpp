@@ -405,6 +405,52 @@ TEST_F(GtkWindowTest, TwoQuickClicksAreAClickAndADoubleClick) {
             (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 }
 
+// A source of the toolkit's loop that only counts the loop's turns: each turn checks it.
+struct TurnCounter {
+  GSource source;
+  int turns;
+};
+
+gboolean CounterPrepare(GSource*, gint* timeout) {
+  *timeout = -1;
+  return FALSE;
+}
+
+gboolean CounterCheck(GSource* source) {
+  reinterpret_cast<TurnCounter*>(source)->turns++;
+  return FALSE;
+}
+
+gboolean CounterDispatch(GSource*, GSourceFunc, gpointer) {
+  return G_SOURCE_CONTINUE;
+}
+
+TEST_F(GtkWindowTest, GetMessageSleepsOnTheToolkitsLoopUntilSomethingComes) {
+  DispatchPendingMessages();
+  static GSourceFuncs functions{CounterPrepare, CounterCheck, CounterDispatch, nullptr, nullptr,
+                                nullptr};
+  GSource* source = g_source_new(&functions, sizeof(TurnCounter));
+  auto* counter = reinterpret_cast<TurnCounter*>(source);
+  counter->turns = 0;
+  g_source_attach(source, nullptr);
+  // Nothing but a timer a third of a second away: a loop that spun would turn thousands of
+  // times meanwhile; one that sleeps turns for the timer and little else.
+  ASSERT_NE(SetTimer(window_, 7, 300, nullptr), 0u);
+  MSG message;
+  BOOL got = 0;
+  do {
+    got = GetMessage(&message, nullptr, 0, 0);
+    if (got > 0 && message.message != WM_TIMER) DispatchMessage(&message);
+  } while (got > 0 && message.message != WM_TIMER);
+  KillTimer(window_, 7);
+  const int turns = counter->turns;
+  g_source_destroy(source);
+  g_source_unref(source);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(message.wParam, 7u);
+  EXPECT_LT(turns, 30);
+}
+
 TEST_F(GtkWindowTest, TheCloseBoxAsksTheProgramWhichMayKeepTheWindow) {
   gtk_window_close(ToolkitWindow());
   ASSERT_TRUE(LoopUntil([] { return !ReceivedOf(WM_CLOSE).empty(); }));
