@@ -246,6 +246,17 @@ TEST_F(GtkWindowTest, TheMenuBarShowsTheMenuAndFollowsChangesMadeOnAnotherThread
   EXPECT_EQ(FileItems(), items);
 }
 
+TEST_F(GtkWindowTest, AMenuTextThatIsNoUtf8IsShownWithReplacementMarks) {
+  std::vector<GtkWidget*> items = FileItems();
+  ASSERT_EQ(items.size(), 3u);
+  ASSERT_NE(ModifyMenu(menu_, kCheckId, MF_BYCOMMAND | MF_STRING, kCheckId, "Axis \xE9\xFF!"), 0);
+  ASSERT_TRUE(LoopUntil([&] { return Label(items[2]) != "Display Axis"; }));
+  const std::string shown = Label(items[2]);
+  EXPECT_TRUE(g_utf8_validate(shown.c_str(), -1, nullptr)) << shown;
+  EXPECT_EQ(shown.rfind("Axis ", 0), 0u) << shown;
+  EXPECT_EQ(shown.back(), '!') << shown;
+}
+
 struct TitleJob {
   HWND window;
 };

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -128,6 +129,10 @@ class GtkBackend final : public Backend {
   int dialogDepth_ = 0;
   bool stats_ = false;
 };
+
+// The toolkit shows only UTF-8. The program's texts are ASCII, but a damaged one (a title, a
+// menu item) is shown with replacement marks rather than handed on as it is (gtk_window.cpp).
+std::string ValidUtf8(std::string_view text);
 
 // The native dialogs and the desktop's address handler (gtk_dialogs.cpp).
 DialogResult RunNativeDialog(const DialogRequest& request, GtkWindow* parent);

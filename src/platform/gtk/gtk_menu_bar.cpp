@@ -21,11 +21,11 @@ void FreeItemTarget(gpointer data, GClosure*) {
 }
 
 std::string ShownLabel(const MenuNode& node) {
-  if (node.shortcut.empty()) return node.label;
+  if (node.shortcut.empty()) return ValidUtf8(node.label);
   // The shortcut text is shown after the label; it is no mnemonic, so its "_" are doubled.
   std::string label = node.label + "    ";
   for (const char c : node.shortcut) label += c == '_' ? std::string("__") : std::string(1, c);
-  return label;
+  return ValidUtf8(label);
 }
 
 void OnItemActivate(GtkMenuItem*, gpointer data) {

@@ -20,16 +20,6 @@ constexpr int kSquareMinimumSide = 64;
 // program's class background.
 constexpr double kBackgroundGrey = 192.0 / 255.0;
 
-std::string ValidUtf8(std::string_view text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-    return std::string(text);
-  }
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result = valid;
-  g_free(valid);
-  return result;
-}
-
 GdkPixbuf* IconPixbuf(HICON icon) {
   const void* data = nullptr;
   std::size_t size = 0;
@@ -67,6 +57,16 @@ void RecordPresent(TopLevel* top) {
 }
 
 }  // namespace
+
+std::string ValidUtf8(std::string_view text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+    return std::string(text);
+  }
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string result = valid;
+  g_free(valid);
+  return result;
+}
 
 void GtkBackend::createWindow(const TopLevelWindowInfo& info) {
   auto owned = std::make_unique<TopLevel>();
