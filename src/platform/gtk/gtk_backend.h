@@ -19,9 +19,10 @@ namespace quorb::platform::gtk {
 // GDK_BACKEND that needs neither). It does not try to open it: Install does.
 bool DisplayAvailable();
 
-// Opens the display, sets the program's name for the desktop ("quorbcube", shown as
-// "Quorb Cube") and installs the backend (SetBackend) for the rest of the run. Null when the
-// display cannot be opened; later calls return the backend installed by the first.
+// Opens the display, names the program for the desktop (as the launcher quorbcube.desktop
+// does: "quorbcube", shown as "Quorb Cube", its windows of the class "Quorb Cube") and installs
+// the backend (SetBackend) for the rest of the run. Null when the display cannot be opened;
+// later calls return the backend installed by the first.
 Backend* Install();
 
 }  // namespace quorb::platform::gtk
