@@ -321,6 +321,46 @@ TEST_F(GtkWindowTest, AFramePresentedInsideAHandlerIsOnTheScreenBeforeTheHandler
   }
 }
 
+// The window's title as the X server has it, asked over a connection of its own, which does
+// not flush what the toolkit's connection still holds.
+std::string ServerTitle(Window window) {
+  Display* other = XOpenDisplay(nullptr);
+  if (other == nullptr) return "(no connection)";
+  const Atom name = XInternAtom(other, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(other, window, name, 0, 1024, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(other);
+  return title;
+}
+
+TEST_F(GtkWindowTest, ATitleSetInsideAHandlerIsOnTheScreenBeforeTheHandlerReturns) {
+  const Window xid = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(ToolkitWindow())));
+  ASSERT_TRUE(LoopUntil([&] { return ServerTitle(xid) == kTitle; })) << ServerTitle(xid);
+  // As before a long search: the title changes, and the handler keeps the loop from running.
+  const std::string busy = std::string(kTitle) + " - Finding Solution";
+  std::string seen;
+  g_insideHandler = [&] {
+    SetWindowText(window_, busy.c_str());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      seen = ServerTitle(xid);
+    } while (seen != busy && std::chrono::steady_clock::now() < deadline);
+  };
+  SendMessage(window_, kPaintNow, RGB(0, 0, 255), 0);
+  EXPECT_EQ(seen, busy);
+}
+
 TEST_F(GtkWindowTest, TheClientAreaHasTheProgramsSizeAndTheUsersSizingSendsWmSize) {
   GtkWidget* drawing = area();
   ASSERT_NE(drawing, nullptr);

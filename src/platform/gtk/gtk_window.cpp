@@ -142,6 +142,9 @@ void GtkBackend::setTitle(HWND window, std::string_view title) {
   if (top == nullptr) return;
   top->title = ValidUtf8(title);
   gtk_window_set_title(GTK_WINDOW(top->window), top->title.c_str());
+  // The title is the program's status line, set also before a long search inside a handler:
+  // it goes to the screen now, not at the next turn of the toolkit's loop.
+  gdk_display_flush(gtk_widget_get_display(top->window));
 }
 
 void GtkBackend::placeWindow(HWND window, const RECT& windowRect, const RECT& clientRect) {
