@@ -373,6 +373,52 @@ TEST_F(GtkDialogs, SaveAsksBeforeOverwritingOnlyWhenTheProgramSaysSo) {
   });
 }
 
+// The dialog's whole frame on the screen: where it is and how large, once the toolkit has put
+// it there.
+bool OnTheScreen(GtkDialog* dialog, std::string* where) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(dialog));
+  if (window == nullptr) return false;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(window, &frame);
+  GdkDisplay* display = gdk_window_get_display(window);
+  GdkRectangle screen{};
+  gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(display, window), &screen);
+  std::ostringstream text;
+  text << frame.width << "x" << frame.height << " at " << frame.x << "," << frame.y
+       << " on a screen of " << screen.width << "x" << screen.height;
+  *where = text.str();
+  return frame.x >= screen.x && frame.y >= screen.y &&
+         frame.x + frame.width <= screen.x + screen.width &&
+         frame.y + frame.height <= screen.y + screen.height;
+}
+
+class FileDialogsOnTheScreen : public GtkDialogs,
+                               public ::testing::WithParamInterface<DialogKind> {};
+
+TEST_P(FileDialogsOnTheScreen, FitOnTheScreenWithTheirButtons) {
+  const DialogKind kind = GetParam();
+  const char* cancel = "_Cancel";
+  Driver driver;
+  std::string where;
+  bool fitted = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  driver.run(CubeFileRequest(kind, kind == DialogKind::kOpenFile ? "Open Map" : "Save Map", ""),
+             parent_, [&](GtkDialog* dialog) {
+               fitted = OnTheScreen(dialog, &where);
+               // It may take the toolkit a few turns to size and place it.
+               if (!fitted && std::chrono::steady_clock::now() < deadline) return false;
+               return ClickButton(dialog, cancel);
+             });
+  EXPECT_TRUE(fitted) << "the dialog is " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAndSave, FileDialogsOnTheScreen,
+                         ::testing::Values(DialogKind::kOpenFile, DialogKind::kSaveFile),
+                         [](const ::testing::TestParamInfo<DialogKind>& kindInfo) {
+                           return std::string(kindInfo.param == DialogKind::kOpenFile ? "Open"
+                                                                                  : "Save");
+                         });
+
 // ---- Colour chooser ----
 
 TEST_F(GtkDialogs, TheColorChooserStartsAtTheGivenColourAndReturnsTheChosenOne) {

@@ -55,9 +55,37 @@ GtkWindow* DialogParent(GtkWindow* parent) {
   return active;
 }
 
+GdkMonitor* MonitorOf(GtkWindow* window, GtkWindow* parent) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+  GdkMonitor* monitor = nullptr;
+  if (parent != nullptr && gtk_widget_get_window(GTK_WIDGET(parent)) != nullptr) {
+    monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(GTK_WIDGET(parent)));
+  }
+  if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+    monitor = gdk_display_get_monitor(display, 0);
+  }
+  return monitor;
+}
+
+// The file chooser sizes itself from the font, and on a small screen (1024 x 768) it came out
+// larger than the screen, its answer buttons below the bottom edge. A dialog may grow to most
+// of the work area of the screen it opens on, leaving room for the frame the desktop adds.
+void FitOnScreen(GtkWindow* window, GtkWindow* parent) {
+  GdkMonitor* monitor = MonitorOf(window, parent);
+  if (monitor == nullptr) return;
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  GdkGeometry geometry{};
+  geometry.max_width = std::max(1, area.width * 9 / 10);
+  geometry.max_height = std::max(1, area.height * 9 / 10);
+  gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MAX_SIZE);
+}
+
 void MakeModal(GtkWidget* dialog, GtkWindow* parent) {
   GtkWindow* window = GTK_WINDOW(dialog);
   gtk_window_set_modal(window, TRUE);
+  FitOnScreen(window, parent);
   if (parent != nullptr) {
     gtk_window_set_transient_for(window, parent);
     gtk_window_set_destroy_with_parent(window, TRUE);
