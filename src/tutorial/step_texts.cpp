@@ -17,15 +17,17 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "other: blue top and white bottom, red front and orange back, green left and yellow right. "
     "No turn ever changes that, as the legend below shows.\n"
     "At every step the view goes back to its natural position: top face on top, left face on "
-    "the left, front face on the right. To copy your own cube, pick a colour in the Colors "
-    "window and click stickers to paint them, then keep the cube with Save Cube As.",
+    "the left, front face on the right. To copy your own cube, pick a colour in the Color "
+    "Options window (Colors, in the Options menu) and click stickers to paint them, then keep "
+    "the cube with Save Cube As.",
 
     // 1
     "The method solves the cube in layers: first the top layer, then the middle layer, and the "
     "bottom layer last.\n"
     "The first goal is the cross on the top face that the example shows: the blue centre with "
     "four blue edges around it, the other colour of each edge matching the centre beside it. "
-    "Red sits over red and green over green; orange and yellow do the same at the back.\n"
+    "Red sits over red and green over green; orange and yellow do the same on the hidden back "
+    "and right faces.\n"
     "Purple stickers do not matter in a step. Drag with the right mouse button to look at the "
     "hidden faces.",
 
@@ -44,8 +46,9 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "F, B, L, R, U and D turn a face clockwise as you look at it, and F' and so on turn it "
     "back. Bs, Rs and Us turn a middle slice: Bs the way F turns, Rs the way L turns and Us "
     "the way D turns. Keys 1 to 9 turn F, Bs, B', L, Rs, R', U, Us' and D'; or drag a sticker "
-    "along its face. With Step Examples on (Options menu) the title bar lists the example's "
-    "moves and the s key plays them one by one.",
+    "along its face. With Step Examples on (Options menu), Show Example Solution lists the "
+    "example's moves in the title bar and plays the first; the s key plays the others one by "
+    "one.",
 
     // 4
     "Now a second edge, orange-blue, also between the front and left faces, but with orange "
@@ -94,7 +97,7 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "1. Turn the bottom so that the corner leaves face F1: D'. It goes back under the left "
     "face.\n"
     "2. Turn F1 so that P1 goes down into the bottom layer: F'. For a moment the red-blue "
-    "edge of the cross goes down too.\n"
+    "edge of the cross leaves the top layer too.\n"
     "3. Turn the bottom back, so that the corner joins P1 again: D.\n"
     "4. Turn F1 back up: F. Corner and edge come up together, the corner with blue on top.\n"
     "So the whole example is D, D', F', D, F. The first D and the D' after it cancel out, of "
@@ -211,7 +214,7 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "All bottom corners are in their places; now they are twisted until white faces down. "
     "This formula twists three corners a third of a turn counter-clockwise each, and leaves "
     "the fourth alone:\n"
-    "B' D' B D' B' D D B D' D'\n"
+    "B' D' B D' B' D' D' B D' D'\n"
     "The diagrams show it on the right face seen straight on: B' moves its right column down, "
     "B up, and D' moves its bottom row to the left. The corner it leaves alone is that face's "
     "bottom-left corner.\n"
@@ -223,7 +226,8 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "back and left faces needs two, and the other two need none.\n"
     "Run the formula twice on the right face: the back-left corner gets its two twists, the "
     "front-right corner is left alone, and the other two get two twists each, so they now "
-    "need one more. Then run it once on the left face, F' D' F D' F' D D F D' D', which leaves "
+    "need one more. Then run it once on the left face, F' D' F D' F' D' D' F D' D', which "
+    "leaves "
     "the back-left corner alone: the other three get their last twist, and every corner is "
     "done.",
 
@@ -284,6 +288,6 @@ constexpr std::array<std::string_view, 20> StepTexts = {
 // font lays it out (bold 16-pixel lines, word-wrapped in 283 pixels). tutorial_layout_test
 // lays the texts out again and checks every count; a change of wording must update it.
 constexpr std::array<std::uint8_t, kStepCount> StepLineCounts = {
-    3, 0, 0, 5, 6, 0, 2, 23, 8, 15, 0, 21, 0, 0, 31, 17, 15, 34, 0};
+    4, 0, 0, 6, 6, 0, 2, 23, 8, 15, 0, 21, 0, 0, 31, 17, 15, 34, 0};
 
 }  // namespace quorb::tutorial
