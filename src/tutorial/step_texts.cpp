@@ -227,9 +227,8 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "Run the formula twice on the right face: the back-left corner gets its two twists, the "
     "front-right corner is left alone, and the other two get two twists each, so they now "
     "need one more. Then run it once on the left face, F' D' F D' F' D' D' F D' D', which "
-    "leaves "
-    "the back-left corner alone: the other three get their last twist, and every corner is "
-    "done.",
+    "leaves the back-left corner alone: the other three get their last twist, and every "
+    "corner is done.",
 
     // 16
     "Only the bottom edges are left, and two formulas finish them. The first turns the middle "
