@@ -251,6 +251,53 @@ TEST(TutorialDataTest, DiagramsSpellTheFormulaTheExamplePlays) {
   }
 }
 
+// Step 17 draws its formula mirrored left to right, on the right face: the ticks turn that face
+// (R) or, marked "B", the face opposite it (L) as seen through the cube. Played, the diagrams
+// must do what the mirror image of the example's turns does.
+TEST(TutorialDataTest, StepSeventeensDiagramsShowTheMirroredFormula) {
+  const int first = FormulaStarts[17 - 11];
+  std::vector<std::uint8_t> shown;
+  const std::span<const std::uint8_t> codes = StepFormulaMoves(17);
+  for (std::size_t n = 0; n < codes.size(); ++n) {
+    const bool opposite = FormulaMoveShowsB(first + static_cast<int>(n));
+    const char* turn = nullptr;
+    switch (codes[n]) {
+      case 12:
+        turn = opposite ? "L'" : "R";
+        break;
+      case 13:
+        turn = opposite ? "L" : "R'";
+        break;
+      case 2:
+        turn = "B";
+        break;
+      case 5:
+        turn = "B'";
+        break;
+      case 8:
+        turn = "D'";
+        break;
+      case 11:
+        turn = "D";
+        break;
+      default:
+        break;
+    }
+    ASSERT_NE(turn, nullptr) << "code " << int{codes[n]};
+    shown.push_back(MoveNamed(turn));
+  }
+  std::vector<std::uint8_t> mirrored;
+  for (const std::uint8_t move : StepSolutionMoves(17)) {
+    std::string text = MoveText(move);
+    if (text[0] == 'L' || text[0] == 'R') text[0] = text[0] == 'L' ? 'R' : 'L';
+    text = text.back() == '\'' ? text.substr(0, text.size() - 1) : text + "'";
+    mirrored.push_back(MoveNamed(text));
+  }
+  EXPECT_EQ(Played(SolvedCube(), shown), Played(SolvedCube(), mirrored))
+      << SolutionTextOf(shown) << " against " << SolutionTextOf(mirrored);
+  EXPECT_NE(Played(SolvedCube(), shown), SolvedCube());
+}
+
 // --- Each example reaches its step's goal ---
 
 // The Teacher's base cubes, as its window sets them up.
