@@ -158,10 +158,11 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "on the face left of F1 and the bottom face puts it there:\n"
     "L D' L' D' L D' D' L' D L D L'\n"
     "A formula on two faces is easiest to follow on F1 itself, seen straight on, and that is "
-    "what the diagrams under the text show, one turn each, left to right and then along the "
-    "second row. Each grid is F1. An arrow over or under a column shows that column moving up "
-    "or down; here it is the left column, turned with the left face. An arrow beside the "
-    "bottom row shows the bottom row moving left or right, turned with the bottom face.\n"
+    "how the diagrams under the text draw its turns, left to right and then along the second "
+    "row; for short they leave out the L D before the last turn. Each grid is F1. An arrow "
+    "over or under a column shows that column moving up or down; here it is the left column, "
+    "turned with the left face. An arrow beside the bottom row shows the bottom row moving "
+    "left or right, turned with the bottom face.\n"
     "So you need not think about clockwise at all: L moves F1's left column down and L' moves "
     "it up; D moves the bottom row to the right and D' to the left.\n"
     "While the formula runs, the top layer seems to come apart, but at the end it is whole "
@@ -173,8 +174,9 @@ constexpr std::array<std::string_view, 20> StepTexts = {
     "on F1 is red, the colour of the face right of F1, so the same formula is done on the face "
     "right of F1, the front, and the bottom:\n"
     "F' D F D F' D D F D' F' D' F\n"
-    "The diagrams show F1, the left face, seen straight on: F' moves its right column down and "
-    "F moves it up; D moves its bottom row to the right and D' to the left.",
+    "The diagrams show F1, the left face, seen straight on, and again leave out the F' D' "
+    "before the last turn: F' moves its right column down, F up; D moves its bottom row to the "
+    "right, D' to the left.",
 
     // 13
     "Sometimes an edge is already in the middle layer, but in the wrong slot or flipped. In "
@@ -287,6 +289,6 @@ constexpr std::array<std::string_view, 20> StepTexts = {
 // font lays it out (bold 16-pixel lines, word-wrapped in 283 pixels). tutorial_layout_test
 // lays the texts out again and checks every count; a change of wording must update it.
 constexpr std::array<std::uint8_t, kStepCount> StepLineCounts = {
-    4, 0, 0, 6, 6, 0, 2, 23, 8, 15, 0, 21, 0, 0, 31, 17, 15, 34, 0};
+    4, 0, 0, 6, 6, 0, 2, 23, 8, 15, 0, 23, 0, 0, 31, 17, 15, 34, 0};
 
 }  // namespace quorb::tutorial

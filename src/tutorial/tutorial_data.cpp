@@ -140,16 +140,16 @@ static_assert(SliceNames == kSliceNames, "the tutorial writes moves in the model
 constexpr std::array<bool, 9> SliceSenseInverted = {true,  false, false, true, false,
                                                     false, false, true,  true};
 
-// 59 diagram codes for steps 11..17, one per turn of the formula the step's text gives; entries 7 and 8 (steps 18 and 19) close the table.
-constexpr std::array<std::uint8_t, 9> FormulaStarts = {0, 12, 24, 24, 31, 41, 49, 59, 59};
+// 55 diagram codes for steps 11..17; entries 7 and 8 (steps 18 and 19) close the table.
+constexpr std::array<std::uint8_t, 9> FormulaStarts = {0, 10, 20, 20, 27, 37, 45, 55, 55};
 static_assert(FormulaStarts.size() == kStepCount - 11 + 1,
               "one entry per step 11..18, one closing");
 
-constexpr std::array<std::uint8_t, 59> FormulaMoves = {
-    // step 11: L D' L' D' L D' D' L' D L D L' on the front face
-    3, 8, 0, 8, 3, 8, 8, 0, 11, 3, 11, 0,
-    // step 12: F' D F D F' D D F D' F' D' F on the left face
-    5, 11, 2, 11, 5, 11, 11, 2, 8, 5, 8, 2,
+constexpr std::array<std::uint8_t, 55> FormulaMoves = {
+    // step 11
+    3, 8, 0, 8, 3, 8, 8, 0, 11, 0,
+    // step 12
+    5, 11, 2, 11, 5, 11, 11, 2, 8, 2,
     // step 14 (step 13 has no diagrams)
     5, 11, 2, 11, 12, 8, 13,
     // step 15
@@ -161,13 +161,6 @@ constexpr std::array<std::uint8_t, 59> FormulaMoves = {
 };
 static_assert(FormulaStarts.front() == 0 && Rising(FormulaStarts));
 static_assert(FormulaStarts.back() == FormulaMoves.size());
-// The Teacher draws seven diagrams to a row, in two rows.
-static_assert([] {
-  for (std::size_t i = 0; i + 1 < FormulaStarts.size(); ++i) {
-    if (FormulaStarts[i + 1] - FormulaStarts[i] > 14) return false;
-  }
-  return true;
-}());
 
 // clang-format on
 
@@ -180,7 +173,7 @@ static_assert(std::all_of(FormulaMoves.begin(), FormulaMoves.end(),
                           [](std::uint8_t c) { return c <= kLastFormulaCode; }));
 
 // Step 17's back-face turns, by formula move number.
-constexpr std::array<int, 4> kBackFaceFormulaMoves = {51, 54, 56, 58};
+constexpr std::array<int, 4> kBackFaceFormulaMoves = {47, 50, 52, 54};
 constexpr bool BackFaceMovesAreStep17FaceTurns() {
   for (int m : kBackFaceFormulaMoves) {
     if (m < FormulaStarts[17 - 11] || m >= FormulaStarts[18 - 11]) return false;

@@ -60,10 +60,10 @@ std::string SolutionTextOf(std::span<const std::uint8_t> moves);  // "Us',Us',B"
 //          direction as seen through the cube.
 // Step s uses codes FormulaStarts[s - 11] .. FormulaStarts[s - 10] - 1.
 extern const std::array<std::uint8_t, 9> FormulaStarts;  // steps 11..19: index with step - 11
-extern const std::array<std::uint8_t, 59> FormulaMoves;
+extern const std::array<std::uint8_t, 55> FormulaMoves;
 std::span<const std::uint8_t> StepFormulaMoves(int step);  // empty outside 11..17
 // The face turns of step 17 that turn the back face carry a "B" under their diagram.
-bool FormulaMoveShowsB(int formulaMove);  // moves 51, 54, 56, 58
+bool FormulaMoveShowsB(int formulaMove);  // moves 47, 50, 52, 54
 
 // Labels of the colour legend of steps 0..10, one per pair of opposite colours.
 extern const std::array<std::string_view, 3> LegendLabels;  // "Top/Bottom", "Front/Back", ...

@@ -732,7 +732,7 @@ TEST_F(TeacherTest, FormulaStepsDrawTheirDiagrams) {
   Open();
   GoToStep(11);
   const Picture picture = TeacherPicture();
-  // Step 11 has twelve diagrams: seven at y 250 from x 10, 42 apart, five at y 292.
+  // Step 11 has ten diagrams: seven at y 250 from x 10, 42 apart, three at y 292.
   auto gridIsBlack = [&](int x, int y) {
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 3; ++column) {
@@ -746,15 +746,15 @@ TEST_F(TeacherTest, FormulaStepsDrawTheirDiagrams) {
     return true;
   };
   for (int n = 0; n < 7; ++n) EXPECT_TRUE(gridIsBlack(10 + 42 * n, 250)) << n;
-  for (int n = 7; n < 12; ++n) EXPECT_TRUE(gridIsBlack(10 + 42 * (n - 7), 292)) << n;
-  EXPECT_FALSE(gridIsBlack(10 + 42 * 5, 292));
+  for (int n = 7; n < 10; ++n) EXPECT_TRUE(gridIsBlack(10 + 42 * (n - 7), 292)) << n;
+  EXPECT_FALSE(gridIsBlack(10 + 42 * 3, 292));
   // The first move (code 3: column 0 down) has its arrow under the grid's first column.
   EXPECT_TRUE(picture.Dark(14, 279));
   EXPECT_EQ(picture.DarkIn(10, 236 + 5, 37, 249), 0);
   // The second (code 8: row 2 to the left) has its arrow left of the grid's last row.
   EXPECT_TRUE(picture.Dark(52 - 5, 250 + 18 + 4));
 
-  // Step 17's third diagram (formula move 51) carries a "B"; its first (49) does not.
+  // Step 17's third diagram (formula move 47) carries a "B"; its first (45) does not.
   program.Run(Repeat(Click(kNext), 6));
   ASSERT_EQ(g_teacherStep, 17);
   const Picture step17 = TeacherPicture();
