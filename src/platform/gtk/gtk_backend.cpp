@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <string_view>
 
 #include "platform/gtk/gtk_backend_impl.h"
@@ -30,6 +31,23 @@ bool NonEmpty(const char* value) {
 gboolean OnPumpTimeout(gpointer data) {
   *static_cast<bool*>(data) = true;
   return G_SOURCE_REMOVE;
+}
+
+// The toolkit's settings store (dconf) writes through the session bus. Where there is none
+// (a bare X session, a virtual display) and none can be started, every setting a dialog keeps
+// (the file chooser's columns, the colour chooser's custom colours) would fail with a warning on
+// standard error; such a session keeps them in memory for the run instead.
+bool SessionBusReachable() {
+  if (NonEmpty(std::getenv("DBUS_SESSION_BUS_ADDRESS"))) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); NonEmpty(runtime)) {
+    const std::string bus = std::string(runtime) + "/bus";
+    if (g_file_test(bus.c_str(), G_FILE_TEST_EXISTS)) return true;
+  }
+  // The bus library starts a bus for an X session with this helper.
+  gchar* launcher = g_find_program_in_path("dbus-launch");
+  const bool found = launcher != nullptr;
+  g_free(launcher);
+  return found;
 }
 
 gboolean OnServeDuringDialog(gpointer) {
@@ -57,6 +75,9 @@ Backend* Install() {
   if (installed != nullptr) return installed;
   // The name the desktop matches with quorbcube.desktop; it must be set before GTK starts.
   g_set_prgname("quorbcube");
+  if (!NonEmpty(std::getenv("GSETTINGS_BACKEND")) && !SessionBusReachable()) {
+    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+  }
   if (gtk_init_check(nullptr, nullptr) == FALSE) return nullptr;
   g_set_application_name("Quorb Cube");
   // The class of every window on X11 ("quorbcube", "Quorb Cube"), which task switchers show
