@@ -184,8 +184,8 @@ class GtkWindowTest : public ::testing::Test {
     g_squareOnSizing = false;
     menu_ = LoadMenuFromText(kMenu);
     ASSERT_NE(menu_, nullptr);
-    window_ = CreateWindowEx(0, kClassName, kTitle, style(), 0, 0, 300, 300, nullptr, menu_,
-                             nullptr, nullptr);
+    window_ = CreateWindowEx(0, kClassName, kTitle, style(), position().x, position().y, 300, 300,
+                             nullptr, menu_, nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
@@ -202,6 +202,7 @@ class GtkWindowTest : public ::testing::Test {
   }
 
   virtual DWORD style() const { return WS_OVERLAPPEDWINDOW; }
+  virtual POINT position() const { return POINT{0, 0}; }
 
   GtkWidget* area() {
     return GTK_WIDGET(FindChild<GtkDrawingArea>(GTK_WIDGET(ToolkitWindow()), GTK_TYPE_DRAWING_AREA));
@@ -546,6 +547,27 @@ TEST_F(FixedGtkWindowTest, KeepsTheProgramsSizeWhenTheDesktopGivesItMoreRoom) {
   EXPECT_EQ(after.right, before.right);
   EXPECT_EQ(after.bottom, before.bottom);
   EXPECT_EQ(ReceivedOf(WM_SIZE).size(), sizes);
+}
+
+// A popup window placed by the program, as the About box centred on the screen.
+class PopupGtkWindowTest : public GtkWindowTest {
+ protected:
+  DWORD style() const override { return WS_POPUPWINDOW | WS_CAPTION; }
+  POINT position() const override { return POINT{210, 170}; }
+};
+
+TEST_F(PopupGtkWindowTest, StandsWhereTheProgramPutsIt) {
+  RECT outer;
+  ASSERT_NE(GetWindowRect(window_, &outer), 0);
+  ASSERT_EQ(outer.left, 210);
+  ASSERT_EQ(outer.top, 170);
+  // No window manager on the virtual display: the window's frame is the toolkit's window.
+  GdkWindow* toplevel = gtk_widget_get_window(GTK_WIDGET(ToolkitWindow()));
+  GdkRectangle frame{};
+  EXPECT_TRUE(LoopUntil([&] {
+    gdk_window_get_frame_extents(toplevel, &frame);
+    return frame.x == outer.left && frame.y == outer.top;
+  })) << "the window stands at " << frame.x << "," << frame.y;
 }
 
 }  // namespace

@@ -86,6 +86,11 @@ void GtkBackend::createWindow(const TopLevelWindowInfo& info) {
   gtk_window_set_resizable(window, top->resizable ? TRUE : FALSE);
   const bool caption = (info.style & WS_CAPTION) == WS_CAPTION;
   if (!caption && (info.style & WS_POPUP) != 0) gtk_window_set_decorated(window, FALSE);
+  // A popup (the About box, centred on the screen) stands where the program puts it; the
+  // desktop places the other windows, which the program puts at the screen's corner.
+  if ((info.style & WS_POPUP) != 0) {
+    gtk_window_move(window, info.windowRect.left, info.windowRect.top);
+  }
   if ((info.exStyle & WS_EX_TOOLWINDOW) != 0) {
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
   }
