@@ -558,6 +558,55 @@ TEST(OpenAddress, RefusesOtherAddressesWithoutStartingAnything) {
   EXPECT_EQ(WaitForFile(record), "1\nhttps://example.org/after\n");
 }
 
+// BROWSER, as a person sets it: commands separated by ':', the first that starts taking the
+// address, in place of "%s" or as the last argument.
+struct BrowserVariableCase {
+  const char* name;
+  std::string value;     // "REC" stands for a browser that records its arguments
+  std::string expected;  // what it records: the argument count, then each argument on a line
+  friend std::ostream& operator<<(std::ostream& out, const BrowserVariableCase& c) {
+    return out << c.name;
+  }
+};
+
+class BrowserVariable : public ::testing::TestWithParam<BrowserVariableCase> {
+ protected:
+  void TearDown() override { unsetenv("BROWSER"); }
+};
+
+TEST_P(BrowserVariable, NamesTheBrowserThatGetsTheAddressAsOneArgument) {
+  const BrowserVariableCase& c = GetParam();
+  const fs::path browser = g_home / "browser-of-the-user";
+  const fs::path record = g_home / "arguments";
+  std::ofstream(browser) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > "
+                         << record << ".tmp && mv " << record << ".tmp " << record << "\n";
+  fs::permissions(browser, fs::perms::owner_all);
+  std::string value = c.value;
+  for (std::size_t at = value.find("REC"); at != std::string::npos; at = value.find("REC")) {
+    value.replace(at, 3, browser.string());
+  }
+  setenv("BROWSER", value.c_str(), 1);
+  fs::remove(record);
+  // Characters a shell would act on stay part of the one argument.
+  const std::string address = "https://quorbcube.example.org/a;b'c&d=$HOME|e";
+  ASSERT_TRUE(OpenAddressWithDesktop(address));
+  std::string expected = c.expected;
+  expected.replace(expected.find("ADDRESS"), 7, address);
+  EXPECT_EQ(WaitForFile(record), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, BrowserVariable,
+    ::testing::Values(
+        BrowserVariableCase{"AddressLast", "REC", "1\nADDRESS\n"},
+        BrowserVariableCase{"AddressInPlaceOfPercentS", "REC --url=%s --x", "2\n--url=ADDRESS\n--x\n"},
+        BrowserVariableCase{"FirstThatStarts", "quorb-no-such-browser:REC", "1\nADDRESS\n"},
+        BrowserVariableCase{"QuotedOptionsBeforeTheAddress", "REC --new-tab 'a b'",
+                            "3\n--new-tab\na b\nADDRESS\n"}),
+    [](const ::testing::TestParamInfo<BrowserVariableCase>& caseInfo) {
+      return std::string(caseInfo.param.name);
+    });
+
 // The desktop's default browser for this run is the recording one: an application file and
 // the default-applications list under XDG folders of the test's own.
 void InstallRecordingBrowser() {
@@ -587,6 +636,7 @@ int main(int argc, char** argv) {
   // Nothing of the person's desktop settings leaks in, and nothing of the test's leaks out.
   setenv("GSETTINGS_BACKEND", "memory", 1);
   setenv("NO_AT_BRIDGE", "1", 1);
+  unsetenv("BROWSER");
   InstallRecordingBrowser();
   ::testing::InitGoogleTest(&argc, argv);
   g_haveDisplay = gtk_init_check(&argc, &argv) != FALSE;

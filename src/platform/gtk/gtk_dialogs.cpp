@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -421,9 +423,52 @@ bool IsOpenableAddress(std::string_view address) {
   return ok;
 }
 
+namespace {
+
+// The user's own browser commands in BROWSER, separated by ':', as terminal programs take
+// them: "%s" in a command stands for the address, which otherwise comes last. Each command is
+// split as its user wrote it, and the address is always one argument of its own: no shell
+// sees it.
+bool OpenWithUsersBrowser(const std::string& address) {
+  const char* value = std::getenv("BROWSER");
+  if (value == nullptr || value[0] == '\0') return false;
+  gchar** commands = g_strsplit(value, ":", -1);
+  bool launched = false;
+  for (gchar** command = commands; *command != nullptr && !launched; ++command) {
+    gint count = 0;
+    gchar** words = nullptr;
+    if (g_shell_parse_argv(*command, &count, &words, nullptr) == FALSE) continue;
+    std::vector<std::string> arguments;
+    bool placed = false;
+    for (gint i = 0; i < count; ++i) {
+      std::string word = words[i];
+      for (std::size_t at = word.find("%s"); at != std::string::npos;
+           at = word.find("%s", at + address.size())) {
+        word.replace(at, 2, address);
+        placed = true;
+      }
+      arguments.push_back(std::move(word));
+    }
+    g_strfreev(words);
+    if (!placed) arguments.push_back(address);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    // Without G_SPAWN_DO_NOT_REAP_CHILD the library reaps the browser itself.
+    launched = g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                             nullptr, nullptr) != FALSE;
+  }
+  g_strfreev(commands);
+  return launched;
+}
+
+}  // namespace
+
 bool OpenAddressWithDesktop(std::string_view address) {
   if (!IsOpenableAddress(address)) return false;
   const std::string text(address);
+  // A browser the user names comes first; a bare system may have no desktop handler at all.
+  if (OpenWithUsersBrowser(text)) return true;
   GdkDisplay* display = gdk_display_get_default();
   GAppLaunchContext* context =
       display != nullptr ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)) : nullptr;
