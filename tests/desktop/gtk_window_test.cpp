@@ -503,6 +503,61 @@ TEST_F(GtkWindowTest, GetMessageSleepsOnTheToolkitsLoopUntilSomethingComes) {
   EXPECT_LT(turns, 30);
 }
 
+std::size_t TicksOf(UINT_PTR id) {
+  std::size_t ticks = 0;
+  for (const Received& r : ReceivedOf(WM_TIMER)) {
+    if (r.wParam == id) ++ticks;
+  }
+  return ticks;
+}
+
+struct DialogWatch {
+  std::size_t ticksWhileOpen = 0;
+  bool sawDialog = false;
+  bool answered = false;
+  std::chrono::steady_clock::time_point deadline;
+};
+
+// Answers the message box once the window's timer has ticked three times while it is open, or
+// when the patience is over.
+gboolean AnswerAfterTicks(gpointer data) {
+  auto* watch = static_cast<DialogWatch*>(data);
+  if (watch->answered) return G_SOURCE_CONTINUE;
+  GtkDialog* dialog = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    if (GTK_IS_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
+      dialog = GTK_DIALOG(item->data);
+    }
+  }
+  g_list_free(toplevels);
+  if (dialog == nullptr) return G_SOURCE_CONTINUE;
+  if (!watch->sawDialog) {
+    watch->sawDialog = true;
+    std::lock_guard<std::mutex> lock(g_receivedMutex);
+    g_received.clear();
+  }
+  watch->ticksWhileOpen = TicksOf(9);
+  if (watch->ticksWhileOpen < 3 && std::chrono::steady_clock::now() < watch->deadline) {
+    return G_SOURCE_CONTINUE;
+  }
+  watch->answered = true;
+  gtk_dialog_response(dialog, GTK_RESPONSE_OK);
+  return G_SOURCE_CONTINUE;  // removed by the test
+}
+
+TEST_F(GtkWindowTest, AWindowsTimerKeepsTickingWhileADialogIsOpen) {
+  ASSERT_NE(SetTimer(window_, 9, 100, nullptr), 0u);
+  DialogWatch watch;
+  watch.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const guint source = g_timeout_add(20, AnswerAfterTicks, &watch);
+  EXPECT_EQ(MessageBox(window_, "Saving", "GTK window test", MB_OK), IDOK);
+  g_source_remove(source);
+  KillTimer(window_, 9);
+  EXPECT_TRUE(watch.sawDialog);
+  EXPECT_GE(watch.ticksWhileOpen, 3u);
+}
+
 TEST_F(GtkWindowTest, TheCloseBoxAsksTheProgramWhichMayKeepTheWindow) {
   gtk_window_close(ToolkitWindow());
   ASSERT_TRUE(LoopUntil([] { return !ReceivedOf(WM_CLOSE).empty(); }));

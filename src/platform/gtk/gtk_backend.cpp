@@ -21,7 +21,7 @@ namespace {
 // handled together; bounded so that a flood cannot keep the program from its own messages.
 constexpr int kMaxIterationsPerPump = 256;
 // While a native dialog runs its own loop, how often the window calls that other threads
-// make (the table builder's progress in the title) are carried out.
+// make (the table builder's progress in the title) are carried out and due timers delivered.
 constexpr guint kDialogServeMs = 50;
 
 bool NonEmpty(const char* value) {
@@ -51,9 +51,14 @@ bool SessionBusReachable() {
 }
 
 gboolean OnServeDuringDialog(gpointer) {
-  // Carries out messages sent from other threads; posted ones, input and timers stay queued.
+  // Carries out messages sent from other threads. A dialog's loop delivers the windows' timers
+  // too, as the program expects of a modal dialog (the stopwatch in the title keeps counting
+  // while a file chooser is open); posted messages and input stay queued for after it.
   MSG message;
   PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
+  while (PeekMessage(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) != 0) {
+    DispatchMessage(&message);
+  }
   return G_SOURCE_CONTINUE;
 }
 
