@@ -558,8 +558,37 @@ TEST(OpenAddress, RefusesOtherAddressesWithoutStartingAnything) {
   EXPECT_EQ(WaitForFile(record), "1\nhttps://example.org/after\n");
 }
 
-// BROWSER, as a person sets it: commands separated by ':', the first that starts taking the
-// address, in place of "%s" or as the last argument.
+// Where the desktop has a default browser, it gets the address, whatever BROWSER names.
+TEST(OpenAddress, TheDesktopsDefaultBrowserComesBeforeBrowserVariable) {
+  if (std::getenv("QUORB_TEST_NO_DEFAULT_BROWSER") != nullptr) {
+    GTEST_SKIP() << "this run has no default browser";
+  }
+  const fs::path record = g_home / "opened";
+  const fs::path other = g_home / "other-browser";
+  std::ofstream(other) << "#!/bin/sh\ntouch " << (g_home / "other-opened") << "\n";
+  fs::permissions(other, fs::perms::owner_all);
+  setenv("BROWSER", other.c_str(), 1);
+  fs::remove(record);
+  fs::remove(g_home / "other-opened");
+  const bool opened = OpenAddressWithDesktop("https://example.org/default");
+  unsetenv("BROWSER");
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(WaitForFile(record), "1\nhttps://example.org/default\n");
+  EXPECT_FALSE(fs::exists(g_home / "other-opened"));
+}
+
+// With neither a default browser nor BROWSER, nothing opens, and the caller is told so.
+TEST(NoDefaultBrowser, NothingTakesTheAddressWithoutBrowserVariable) {
+  if (std::getenv("QUORB_TEST_NO_DEFAULT_BROWSER") == nullptr) {
+    GTEST_SKIP() << "this run has a default browser";
+  }
+  unsetenv("BROWSER");
+  EXPECT_FALSE(OpenAddressWithDesktop("https://example.org/nowhere"));
+}
+
+// BROWSER, as a person sets it where the desktop has no default browser: commands separated by
+// ':', the first that starts taking the address, in place of "%s" or as the last argument.
+// These run in the gtk_dialogs_browser_fallback test, which takes the default browser away.
 struct BrowserVariableCase {
   const char* name;
   std::string value;     // "REC" stands for a browser that records its arguments
@@ -575,6 +604,9 @@ class BrowserVariable : public ::testing::TestWithParam<BrowserVariableCase> {
 };
 
 TEST_P(BrowserVariable, NamesTheBrowserThatGetsTheAddressAsOneArgument) {
+  if (std::getenv("QUORB_TEST_NO_DEFAULT_BROWSER") == nullptr) {
+    GTEST_SKIP() << "the desktop's default browser would take the address";
+  }
   const BrowserVariableCase& c = GetParam();
   const fs::path browser = g_home / "browser-of-the-user";
   const fs::path record = g_home / "arguments";
@@ -626,6 +658,18 @@ void InstallRecordingBrowser() {
   unsetenv("XDG_CURRENT_DESKTOP");
 }
 
+// No application at all for this run: XDG folders of the test's own, empty, in place of the
+// person's and the system's.
+void InstallNoBrowser() {
+  const fs::path empty = g_home / "empty";
+  fs::create_directories(empty);
+  setenv("XDG_DATA_HOME", empty.c_str(), 1);
+  setenv("XDG_DATA_DIRS", empty.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", empty.c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", empty.c_str(), 1);
+  unsetenv("XDG_CURRENT_DESKTOP");
+}
+
 }  // namespace
 }  // namespace quorb::platform::gtk
 
@@ -637,7 +681,11 @@ int main(int argc, char** argv) {
   setenv("GSETTINGS_BACKEND", "memory", 1);
   setenv("NO_AT_BRIDGE", "1", 1);
   unsetenv("BROWSER");
-  InstallRecordingBrowser();
+  if (std::getenv("QUORB_TEST_NO_DEFAULT_BROWSER") != nullptr) {
+    InstallNoBrowser();
+  } else {
+    InstallRecordingBrowser();
+  }
   ::testing::InitGoogleTest(&argc, argv);
   g_haveDisplay = gtk_init_check(&argc, &argv) != FALSE;
   const int status = RUN_ALL_TESTS();

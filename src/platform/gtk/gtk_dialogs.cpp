@@ -467,8 +467,6 @@ bool OpenWithUsersBrowser(const std::string& address) {
 bool OpenAddressWithDesktop(std::string_view address) {
   if (!IsOpenableAddress(address)) return false;
   const std::string text(address);
-  // A browser the user names comes first; a bare system may have no desktop handler at all.
-  if (OpenWithUsersBrowser(text)) return true;
   GdkDisplay* display = gdk_display_get_default();
   GAppLaunchContext* context =
       display != nullptr ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)) : nullptr;
@@ -477,7 +475,8 @@ bool OpenAddressWithDesktop(std::string_view address) {
   const gboolean launched = g_app_info_launch_default_for_uri(text.c_str(), context, &error);
   if (error != nullptr) g_error_free(error);
   if (context != nullptr) g_object_unref(context);
-  return launched != FALSE;
+  // A bare system may have no desktop handler at all; then the browser the user names serves.
+  return launched != FALSE || OpenWithUsersBrowser(text);
 }
 
 int ClosedMessageBoxButton(UINT type) {

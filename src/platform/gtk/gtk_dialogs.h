@@ -15,9 +15,9 @@ namespace quorb::platform::gtk {
 // any) and returns when the user has answered. Call it on the thread that runs GTK.
 DialogResult RunNativeDialog(const DialogRequest& request, GtkWindow* parent);
 
-// Hands an http:// or https:// address as one argument to the browser the user names in
-// BROWSER, or else to the desktop's default handler. False for any other address and when
-// nothing takes it.
+// Hands an http:// or https:// address as one argument to the desktop's default handler, or,
+// where there is none, to the browser the user names in BROWSER. False for any other address
+// and when nothing takes it.
 bool OpenAddressWithDesktop(std::string_view address);
 
 // The helpers below are what the two calls above are made of; they need no display.
