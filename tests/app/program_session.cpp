@@ -48,6 +48,37 @@ ProgramSession::Picture ProgramSession::MainPicture() const {
   return picture;
 }
 
+int ProgramSession::Picture::DarkIn(int x0, int y0, int x1, int y1) const {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) count += Dark(x, y) ? 1 : 0;
+  }
+  return count;
+}
+
+ProgramSession::Picture WindowPicture(platform::HWND window) {
+  ProgramSession::Picture picture;
+  EXPECT_TRUE(platform::CopyClientPixels(window, &picture.pixels, &picture.width, &picture.height));
+  return picture;
+}
+
+std::uint32_t RgbOf(platform::COLORREF color) {
+  return (static_cast<std::uint32_t>(platform::GetRValue(color)) << 16) |
+         (static_cast<std::uint32_t>(platform::GetGValue(color)) << 8) | platform::GetBValue(color);
+}
+
+int CountLines(const std::string& text, const std::string& line) {
+  int count = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(at, end - at, line) == 0) ++count;
+    at = end + 1;
+  }
+  return count;
+}
+
 int ProgramSession::FramesShown() const {
   return platform::headless::Install().window(g_mainWindow).presents;
 }

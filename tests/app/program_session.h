@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/types.h"
 #include "script.h"
 #include "script_session.h"
 
@@ -38,6 +39,15 @@ class ProgramSession {
       return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                     static_cast<std::size_t>(x)];
     }
+    // 0xRRGGBB, without the alpha byte.
+    std::uint32_t Rgb(int x, int y) const { return At(x, y) & 0xFFFFFFu; }
+    // Ink: every channel below 100.
+    bool Dark(int x, int y) const {
+      const std::uint32_t p = Rgb(x, y);
+      return ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
+    }
+    // How many pixels of [x0, x1) x [y0, y1) are dark.
+    int DarkIn(int x0, int y0, int x1, int y1) const;
   };
   Picture MainPicture() const;
   // How many times the main window's picture has reached the screen.
@@ -61,6 +71,15 @@ inline int Green(std::uint32_t pixel) {
 inline int Blue(std::uint32_t pixel) {
   return static_cast<int>(pixel & 0xFF);
 }
+
+// The client picture of any window as shown (expects the window to have one).
+ProgramSession::Picture WindowPicture(platform::HWND window);
+
+// A COLORREF as 0xRRGGBB, the form pictures hold.
+std::uint32_t RgbOf(platform::COLORREF color);
+
+// How many lines of text are exactly `line`.
+int CountLines(const std::string& text, const std::string& line);
 
 // How many pixels of the rectangle [x0, x1) x [y0, y1) are close to the colour 0xRRGGBB.
 int CountColor(const ProgramSession::Picture& picture, int x0, int y0, int x1, int y1,

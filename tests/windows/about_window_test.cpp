@@ -22,35 +22,13 @@ namespace quorb {
 namespace {
 
 using testing::ProgramSession;
+using testing::RgbOf;
+using testing::WindowPicture;
 
 constexpr unsigned kAboutCommand = 40021;
 // The address text's line, inside the link control at (0, 92), 254 x 16.
 constexpr int kLinkX = 20;
 constexpr int kLinkY = 100;
-
-struct Picture {
-  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, rows from the top
-  int width = 0;
-  int height = 0;
-  std::uint32_t Rgb(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y * width + x)] & 0xFFFFFFu;
-  }
-  bool Dark(int x, int y) const {
-    const std::uint32_t p = Rgb(x, y);
-    return ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
-  }
-};
-
-Picture ClientPicture(platform::HWND window) {
-  Picture picture;
-  EXPECT_TRUE(platform::CopyClientPixels(window, &picture.pixels, &picture.width, &picture.height));
-  return picture;
-}
-
-std::uint32_t Rgb(platform::COLORREF color) {
-  return (static_cast<std::uint32_t>(platform::GetRValue(color)) << 16) |
-         (static_cast<std::uint32_t>(platform::GetGValue(color)) << 8) | platform::GetBValue(color);
-}
 
 platform::HWND AboutWindow() {
   return platform::FindWindow(kAboutWindowClass, "About");
@@ -150,7 +128,7 @@ TEST_F(AboutWindowTest, TheCloseBoxClosesItAndAboutOpensItAgainWithItsPicture) {
     ASSERT_TRUE(g_signaturePixels.has_value());
     EXPECT_EQ(g_signaturePixels->width, 207);
     // Ink at full strength shows where the picture goes.
-    const Picture picture = ClientPicture(about);
+    const ProgramSession::Picture picture = WindowPicture(about);
     int ink = 0;
     for (int y = 52; y < 92; ++y) {
       for (int x = 47; x < 254; ++x)
@@ -205,12 +183,12 @@ TEST_F(AboutWindowTest, ThePictureIsDrawnAt47By52OnTheWindowsOwnBackground) {
     program.Run("command 40021");
     const platform::HWND about = AboutWindow();
     ASSERT_NE(about, nullptr);
-    const Picture shown = ClientPicture(about);
+    const ProgramSession::Picture shown = WindowPicture(about);
     ASSERT_EQ(shown.width, 254);
     // The window's background and the picture's background are the colour of now.
-    EXPECT_EQ(shown.Rgb(2, 50), Rgb(face));
-    EXPECT_EQ(shown.Rgb(47, 52), Rgb(face));
-    EXPECT_EQ(shown.Rgb(253, 91), Rgb(face));
+    EXPECT_EQ(shown.Rgb(2, 50), RgbOf(face));
+    EXPECT_EQ(shown.Rgb(47, 52), RgbOf(face));
+    EXPECT_EQ(shown.Rgb(253, 91), RgbOf(face));
 
     // Pixel for pixel the decoded resource, bottom row first, above the link control.
     const platform::HMODULE module = platform::GetModuleHandle(nullptr);
@@ -254,7 +232,7 @@ TEST_F(AboutWindowTest, TheVersionStartsWhereTheCentredTitleEnds) {
   const int titleLeft = (254 - title.cx) / 2;
   const int versionLeft = (title.cx + 254) / 2;
 
-  const Picture shown = ClientPicture(about);
+  const ProgramSession::Picture shown = WindowPicture(about);
   // Above row 20 all ink is the title's, within its centred extent.
   int firstTitleColumn = 254;
   int lastTitleColumn = -1;
@@ -282,7 +260,7 @@ TEST_F(AboutWindowTest, TheVersionStartsWhereTheCentredTitleEnds) {
 TEST_F(AboutWindowTest, TheSubtitleIsCentredBetween27And228) {
   program.Run("command 40021");
   ASSERT_NE(AboutWindow(), nullptr);
-  const Picture shown = ClientPicture(AboutWindow());
+  const ProgramSession::Picture shown = WindowPicture(AboutWindow());
   // Rows 40 to 50 hold only the subtitle's letters (the picture starts at 52).
   int left = 254;
   int right = -1;
@@ -305,19 +283,19 @@ TEST_F(AboutWindowTest, TheAddressIsInTheHighlightColourOnTheButtonFace) {
   SetFace(face);
   program.Run("command 40021");
   ASSERT_NE(AboutWindow(), nullptr);
-  const Picture shown = ClientPicture(AboutWindow());
+  const ProgramSession::Picture shown = WindowPicture(AboutWindow());
   int text = 0;
   int background = 0;
   for (int y = 92; y < 108; ++y) {
     for (int x = 0; x < 254; ++x) {
-      text += shown.Rgb(x, y) == Rgb(highlight);
-      background += shown.Rgb(x, y) == Rgb(face);
+      text += shown.Rgb(x, y) == RgbOf(highlight);
+      background += shown.Rgb(x, y) == RgbOf(face);
     }
   }
   EXPECT_GT(text, 40);
   EXPECT_GT(background, 254 * 16 / 2);
   // Past the end of the address the line is only button face.
-  EXPECT_EQ(shown.Rgb(250, 100), Rgb(face));
+  EXPECT_EQ(shown.Rgb(250, 100), RgbOf(face));
 }
 
 TEST_F(AboutWindowTest, ADoubleClickOnTheAddressOpensItOnceAndASingleClickNever) {

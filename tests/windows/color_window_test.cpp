@@ -27,7 +27,9 @@ namespace quorb {
 namespace {
 
 using testing::CountColor;
+using testing::CountLines;
 using testing::ProgramSession;
+using testing::WindowPicture;
 
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kRed = 0xFF0000;
@@ -42,28 +44,11 @@ std::string ClickColors(const std::string& point) {
          "; target main";
 }
 
-ProgramSession::Picture PictureOf(platform::HWND window) {
-  ProgramSession::Picture picture;
-  EXPECT_TRUE(
-      platform::CopyClientPixels(window, &picture.pixels, &picture.width, &picture.height));
-  return picture;
-}
 
 platform::HWND ColorWindow() {
   return platform::FindWindow(nullptr, kColorWindowTitle);
 }
 
-int CountLines(const std::string& text, const std::string& line) {
-  int count = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    if (text.compare(at, end - at, line) == 0) ++count;
-    at = end + 1;
-  }
-  return count;
-}
 
 struct Point {
   int x;
@@ -135,7 +120,7 @@ TEST_F(ColorWindowTest, ColorsOpensOneWindowAndOpensItAgainAfterItIsClosed) {
 
 TEST_F(ColorWindowTest, EachRowShowsItsColourAndTheHeadingBandIsBlueWithoutASelection) {
   program.Run("command 40008");
-  const ProgramSession::Picture picture = PictureOf(ColorWindow());
+  const ProgramSession::Picture picture = WindowPicture(ColorWindow());
   // The client area ends a little above the last row's grid line.
   ASSERT_GE(picture.height, kColorHeadingHeight + kColorRowHeight * (kColorCount - 1) + 47);
   for (int row = 0; row < kColorCount; ++row) {
@@ -155,7 +140,7 @@ TEST_F(ColorWindowTest, EachRowShowsItsColourAndTheHeadingBandIsBlueWithoutASele
 // columns when the long numbers are where the table has them.
 TEST_F(ColorWindowTest, TheComponentValuesStandUnderRedGreenAndBlue) {
   program.Run("command 40008");
-  const ProgramSession::Picture picture = PictureOf(ColorWindow());
+  const ProgramSession::Picture picture = WindowPicture(ColorWindow());
   struct Case {
     const char* name;
     int row;
@@ -187,7 +172,7 @@ TEST_F(ColorWindowTest, TheFirstClickSelectsARowAndTheSecondOpensTheChooserAtIts
   program.Run(ClickColors(RowPoint(20, 2)));
   EXPECT_TRUE(Dialogs().empty());
   EXPECT_EQ(g_paintColor, 2);
-  ProgramSession::Picture picture = PictureOf(ColorWindow());
+  ProgramSession::Picture picture = WindowPicture(ColorWindow());
   const int top = kColorHeadingHeight + 2 * kColorRowHeight;
   EXPECT_GT(CountColor(picture, 51, top + 1, 300, top + 48, kBlue, 0), 5000);
   EXPECT_EQ(CountColor(picture, 51, 0, 300, 16, kBlue, 0), 0);
@@ -209,11 +194,11 @@ TEST_F(ColorWindowTest, TheFirstClickSelectsARowAndTheSecondOpensTheChooserAtIts
 TEST_F(ColorWindowTest, CancellingTheChooserChangesNothing) {
   program.Run("command 40008");
   const ProgramSession::Picture mainBefore = program.MainPicture();
-  const ProgramSession::Picture windowBefore = PictureOf(ColorWindow());
+  const ProgramSession::Picture windowBefore = WindowPicture(ColorWindow());
   program.Run(ClickColors(RowPoint(20, 2)) + "; dialog cancel; " + ClickColors(RowPoint(20, 2)));
   ASSERT_EQ(Dialogs().size(), 1u);
   EXPECT_EQ(program.MainPicture().pixels, mainBefore.pixels);
-  const ProgramSession::Picture windowAfter = PictureOf(ColorWindow());
+  const ProgramSession::Picture windowAfter = WindowPicture(ColorWindow());
   const int top = kColorHeadingHeight + 2 * kColorRowHeight;
   EXPECT_EQ(CountColor(windowAfter, 2, top + 1, 48, top + 48, kRed, 0), 46 * 47);
   EXPECT_EQ(CountColor(windowAfter, 0, 0, windowAfter.width, windowAfter.height, kRed, 0),
@@ -234,7 +219,7 @@ TEST_F(ColorWindowTest, AChosenColourIsShownInTheGridAndTheThreeDViewAtOnce) {
   const ProgramSession::Picture after = program.MainPicture();
   EXPECT_EQ(CountColor(after, 0, 0, after.width, after.height, kRed, 8), 0);
   EXPECT_EQ(CountColor(after, 0, 0, after.width, after.height, 0x1A2B3C, 8), redBefore);
-  const ProgramSession::Picture window = PictureOf(ColorWindow());
+  const ProgramSession::Picture window = WindowPicture(ColorWindow());
   const int top = kColorHeadingHeight + 2 * kColorRowHeight;
   EXPECT_EQ(CountColor(window, 2, top + 1, 48, top + 48, 0x1A2B3C, 0), 46 * 47);
 }

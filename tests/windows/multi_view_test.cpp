@@ -28,7 +28,9 @@
 namespace quorb {
 namespace {
 
+using testing::CountLines;
 using testing::ProgramSession;
+using testing::WindowPicture;
 namespace layout = assets;
 
 constexpr const char* kMultiAngles = "command 40010";
@@ -86,27 +88,11 @@ layout::TemplatePoint StickerCentre(int slot, int a, int b) {
   return {origin.x + s * along.x + t * down.x, origin.y + s * along.y + t * down.y};
 }
 
-int CountLines(const std::string& text, const std::string& line) {
-  int count = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    if (text.compare(at, end - at, line) == 0) ++count;
-    at = end + 1;
-  }
-  return count;
-}
 
 platform::HWND MultiViewWindow() {
   return platform::FindWindow(nullptr, kMultiViewTitle);
 }
 
-ProgramSession::Picture PictureOf(platform::HWND window) {
-  ProgramSession::Picture picture;
-  EXPECT_TRUE(platform::CopyClientPixels(window, &picture.pixels, &picture.width, &picture.height));
-  return picture;
-}
 
 // Every sticker's colour in the four views, read at the sticker centres; a sticker whose centre
 // lies outside the client area reads as a colour no sticker has.
@@ -135,7 +121,7 @@ AllViews ReadViews() {
   const platform::HWND window = MultiViewWindow();
   EXPECT_NE(window, nullptr);
   if (window == nullptr) return AllViews{};
-  return ReadViews(PictureOf(window));
+  return ReadViews(WindowPicture(window));
 }
 
 FaceGrid Uniform(std::uint32_t colour) {
@@ -243,7 +229,7 @@ TEST_F(MultiViewTest, OnASolvedCubeEachViewShowsItsCornersThreeFaces) {
     }
   }
   // Around and between the stickers the pictures keep the template's black.
-  const ProgramSession::Picture picture = PictureOf(MultiViewWindow());
+  const ProgramSession::Picture picture = WindowPicture(MultiViewWindow());
   for (int v = 0; v < kMultiViewCount; ++v) {
     const int left = kPictureWidth * v;
     EXPECT_EQ(picture.At(left + 4, 4) & 0xFFFFFFu, kBlack) << cases[v].name;

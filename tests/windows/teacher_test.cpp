@@ -29,6 +29,9 @@ namespace quorb {
 namespace {
 
 using testing::ProgramSession;
+using testing::RgbOf;
+using testing::WindowPicture;
+using Picture = ProgramSession::Picture;
 using testing::TitleLog;
 
 constexpr const char* kTitle = "Quorb Cube Teacher";
@@ -105,36 +108,8 @@ std::uint8_t StickerOfCubeLine(const std::string& line, std::size_t sticker) {
   return static_cast<std::uint8_t>(std::stoi(line.substr(sticker * 3, 2), nullptr, 16));
 }
 
-struct Picture {
-  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, rows from the top
-  int width = 0;
-  int height = 0;
-  std::uint32_t Rgb(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y * width + x)] & 0xFFFFFFu;
-  }
-  bool Dark(int x, int y) const {
-    const std::uint32_t p = Rgb(x, y);
-    return ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
-  }
-  int DarkIn(int x0, int y0, int x1, int y1) const {
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) count += Dark(x, y) ? 1 : 0;
-    }
-    return count;
-  }
-};
-
 Picture TeacherPicture() {
-  Picture picture;
-  EXPECT_TRUE(
-      platform::CopyClientPixels(Teacher(), &picture.pixels, &picture.width, &picture.height));
-  return picture;
-}
-
-std::uint32_t RgbOfColorRef(platform::COLORREF color) {
-  return (static_cast<std::uint32_t>(platform::GetRValue(color)) << 16) |
-         (static_cast<std::uint32_t>(platform::GetGValue(color)) << 8) | platform::GetBValue(color);
+  return WindowPicture(Teacher());
 }
 
 // An animated turn (slice, reverse) ends as one or three elementary turns: three where the
@@ -557,8 +532,8 @@ TEST_F(TeacherTest, DraggingTheThumbScrollsWithinTheRange) {
 
 // The bar's arrows are drawn in the text colour while they scroll and greyed while not.
 TEST_F(TeacherTest, TheScrollBarIsDisabledWhereThereIsNothingToScroll) {
-  const std::uint32_t active = RgbOfColorRef(platform::GetSysColor(platform::COLOR_BTNTEXT));
-  const std::uint32_t grey = RgbOfColorRef(platform::GetSysColor(platform::COLOR_GRAYTEXT));
+  const std::uint32_t active = RgbOf(platform::GetSysColor(platform::COLOR_BTNTEXT));
+  const std::uint32_t grey = RgbOf(platform::GetSysColor(platform::COLOR_GRAYTEXT));
   auto arrowPixels = [](std::uint32_t rgb) {
     const Picture picture = TeacherPicture();
     int count = 0;
