@@ -15,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "view/scene.h"
+#include "windows/paint_helpers.h"
 #include "windows/secondary_windows.h"
 #include "windows/sub_window_router.h"
 
@@ -76,21 +77,6 @@ int Blue(std::uint32_t argb) {
   return static_cast<int>(argb & 0xFFu);
 }
 
-COLORREF ScreenColor(std::uint32_t argb) {
-  return RGB(Red(argb), Green(argb), Blue(argb));
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
-  const HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
-void Line(HDC dc, int x0, int y0, int x1, int y1) {
-  MoveToEx(dc, x0, y0, nullptr);
-  LineTo(dc, x1, y1);
-}
-
 void Text(HDC dc, int x, int y, const std::string& text) {
   TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
 }
@@ -104,9 +90,9 @@ void PaintColorWindow(HWND window) {
 
   // With no selection (-1) this is the heading band right of the Color column.
   const int selectedTop = RowTop(g_paintColor);
-  Fill(dc, RECT{kColorColumnWidth, selectedTop, kGridRight, selectedTop + kColorRowHeight},
+  FillSolid(dc, RECT{kColorColumnWidth, selectedTop, kGridRight, selectedTop + kColorRowHeight},
        kSelectionBlue);
-  Line(dc, 0, kHeadingLineY, kGridRight, kHeadingLineY);
+  DrawLine(dc, 0, kHeadingLineY, kGridRight, kHeadingLineY);
 
   const HPEN pen = CreatePen(PS_SOLID, 1, kBlack);
   const HGDIOBJ previousPen = SelectObject(dc, pen);
@@ -114,9 +100,9 @@ void PaintColorWindow(HWND window) {
     const int top = RowTop(i);
     const int bottom = top + kColorRowHeight - 1;  // the row's grid line
     const std::uint32_t color = g_faceColors[static_cast<std::size_t>(i)];
-    Fill(dc, RECT{1, top, kColorColumnWidth, bottom}, ScreenColor(color));
-    Line(dc, kColorColumnWidth * (i + 1), 0, kColorColumnWidth * (i + 1), kGridBottom);
-    Line(dc, 0, bottom, kGridRight, bottom);
+    FillSolid(dc, RECT{1, top, kColorColumnWidth, bottom}, ColorRefOfArgb(color));
+    DrawLine(dc, kColorColumnWidth * (i + 1), 0, kColorColumnWidth * (i + 1), kGridBottom);
+    DrawLine(dc, 0, bottom, kGridRight, bottom);
 
     RECT heading{kColorColumnWidth * i, 0, kColorColumnWidth * (i + 1), kColorHeadingHeight};
     DrawText(dc, kHeadings[static_cast<std::size_t>(i)], -1, &heading, DT_CENTER);
@@ -139,7 +125,7 @@ void ChooseRowColor(HWND window, int row) {
   std::uint32_t& entry = g_faceColors[static_cast<std::size_t>(row)];
   CHOOSECOLOR chooser;
   chooser.hwndOwner = window;
-  chooser.rgbResult = ScreenColor(entry);
+  chooser.rgbResult = ColorRefOfArgb(entry);
   chooser.lpCustColors = g_customColors.data();
   chooser.Flags = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
   if (ChooseColor(&chooser) != 0) {

@@ -7,6 +7,7 @@
 #include "interaction/interaction_state.h"
 #include "platform/gdi.h"
 #include "tutorial/tutorial_data.h"
+#include "windows/paint_helpers.h"
 #include "windows/teacher_window.h"
 
 namespace quorb {
@@ -45,22 +46,6 @@ constexpr int kRowRightFirst = 9;
 constexpr int kFaceTickAbove = 12;
 constexpr int kFaceTickBelow = 13;
 
-platform::COLORREF ColorRefOf(std::uint32_t argb) {
-  return platform::RGB(static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                       static_cast<int>(argb & 0xFF));
-}
-
-void FillSolid(HDC dc, const platform::RECT& rect, platform::COLORREF color) {
-  const platform::HBRUSH brush = platform::CreateSolidBrush(color);
-  platform::FillRect(dc, &rect, brush);
-  platform::DeleteObject(brush);
-}
-
-void Line(HDC dc, int x0, int y0, int x1, int y1) {
-  platform::MoveToEx(dc, x0, y0, nullptr);
-  platform::LineTo(dc, x1, y1);
-}
-
 void DrawTextIn(HDC dc, const std::string& text, platform::RECT rect) {
   platform::DrawText(dc, text.c_str(), static_cast<int>(text.size()), &rect,
                      platform::DT_LEFT | platform::DT_TOP | platform::DT_WORDBREAK);
@@ -72,9 +57,9 @@ void DrawLegend(HDC dc) {
     const int bottom = top + kLegendSquare;
     const std::size_t first = static_cast<std::size_t>(2 * k);
     FillSolid(dc, {kLegendFirstX, top, kLegendFirstX + kLegendSquare, bottom},
-              ColorRefOf(g_faceColors[first]));
+              ColorRefOfArgb(g_faceColors[first]));
     FillSolid(dc, {kLegendSecondX, top, kLegendSecondX + kLegendSquare, bottom},
-              ColorRefOf(g_faceColors[first + 1]));
+              ColorRefOfArgb(g_faceColors[first + 1]));
     DrawTextIn(dc, std::string(tutorial::LegendLabels[static_cast<std::size_t>(k)]),
                {kLegendLabelX, top, kLegendLabelRight, bottom});
   }
@@ -89,18 +74,18 @@ void DrawArrow(HDC dc, int x, int y, int code) {
     const int d = up ? 1 : -1;
     const int ax = x + kCellPitch * (code % 3) + 4;
     const int ay = up ? y - 2 : y + kGridSize;
-    Line(dc, ax, ay, ax, ay - 5 * d);
-    Line(dc, ax, ay - 5 * d, ax + 2, ay + 2 * d);
-    Line(dc, ax, ay - 5 * d, ax - 2, ay + 2 * d);
+    DrawLine(dc, ax, ay, ax, ay - 5 * d);
+    DrawLine(dc, ax, ay - 5 * d, ax + 2, ay + 2 * d);
+    DrawLine(dc, ax, ay - 5 * d, ax - 2, ay + 2 * d);
     return;
   }
   const bool left = code < kRowRightFirst;
   const int d = left ? 1 : -1;
   const int ay = y + kCellPitch * (code % 3) + 4;
   const int ax = left ? x - 2 : x + kGridSize;
-  Line(dc, ax, ay, ax - 5 * d, ay);
-  Line(dc, ax - 5 * d, ay, ax + 2 * d, ay + 2);
-  Line(dc, ax - 5 * d, ay, ax + 2 * d, ay - 2);
+  DrawLine(dc, ax, ay, ax - 5 * d, ay);
+  DrawLine(dc, ax - 5 * d, ay, ax + 2 * d, ay + 2);
+  DrawLine(dc, ax - 5 * d, ay, ax + 2 * d, ay - 2);
 }
 
 // A tick beside the grid's top right (one direction of a whole-face turn) or bottom right
@@ -160,7 +145,7 @@ void PaintTeacherStep(HDC dc, int step, int scroll) {
   // The text starts above the window by the lines scrolled past; they are cut off there.
   DrawTextIn(dc, tutorial::StepText(step),
              {0, -kTextLineHeight * scroll, kTextAreaWidth, kTextAreaHeight});
-  Line(dc, 0, kSeparatorY, kSeparatorEndX, kSeparatorY);
+  DrawLine(dc, 0, kSeparatorY, kSeparatorEndX, kSeparatorY);
   if (step < kFirstFormulaStep) {
     DrawLegend(dc);
   } else if (step <= kLastTeacherStep) {
