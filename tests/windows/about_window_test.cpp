@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "window_classes.h"
 #include "shell/shell_state.h"
 #include "windows/signature.h"
 
@@ -326,15 +327,7 @@ TEST_F(AboutWindowTest, AFailedOpeningLeavesAboutWorking) {
       platform::IsWindow(g_hiddenOwner)) {
     GTEST_SKIP() << "an earlier test in this process made the hidden owner, whose class stays";
   }
-  platform::WNDCLASSEX refusing;
-  refusing.lpfnWndProc = [](platform::HWND window, platform::UINT message, platform::WPARAM wParam,
-                            platform::LPARAM lParam) -> platform::LRESULT {
-    if (message == platform::WM_NCCREATE) return 0;
-    return platform::DefWindowProc(window, message, wParam, lParam);
-  };
-  refusing.hInstance = g_instance;
-  refusing.lpszClassName = kAboutWindowClass;
-  ASSERT_NE(platform::RegisterClassEx(&refusing), 0);
+  ASSERT_TRUE(testing::RegisterRefusingClass(kAboutWindowClass));
   program.Run("command 40021");
   EXPECT_EQ(AboutWindow(), nullptr);
   EXPECT_EQ(g_aboutWindow, nullptr);

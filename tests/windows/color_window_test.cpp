@@ -18,6 +18,7 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "window_classes.h"
 #include "script.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -273,14 +274,7 @@ TEST_F(ColorWindowTest, AFailedCreationLeavesColorsWorking) {
   EXPECT_FALSE(g_colorWindowOpen);
   EXPECT_EQ(g_colorWindow, nullptr);
 
-  platform::WNDCLASSEX subClass;
-  subClass.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
-  subClass.lpfnWndProc = SecondaryWindowProc;
-  subClass.hInstance = g_instance;
-  subClass.hbrBackground =
-      static_cast<platform::HBRUSH>(platform::GetStockObject(platform::LTGRAY_BRUSH));
-  subClass.lpszClassName = kSubWindowClass;
-  ASSERT_NE(platform::RegisterClassEx(&subClass), 0);
+  ASSERT_TRUE(testing::RegisterSecondaryWindowClass());
   program.Run("command 40008");
   EXPECT_NE(ColorWindow(), nullptr);
   EXPECT_TRUE(g_colorWindowOpen);

@@ -16,6 +16,7 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "window_classes.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "template_bitmap/template_layout.h"
@@ -477,14 +478,7 @@ TEST_F(MultiViewTest, AFailedCreationLeavesMultiAnglesWorking) {
   EXPECT_EQ(g_multiViewDC, nullptr);
   program.Run("key 7");  // a frame with no window to draw into
 
-  platform::WNDCLASSEX subClass;
-  subClass.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
-  subClass.lpfnWndProc = SecondaryWindowProc;
-  subClass.hInstance = g_instance;
-  subClass.hbrBackground =
-      static_cast<platform::HBRUSH>(platform::GetStockObject(platform::LTGRAY_BRUSH));
-  subClass.lpszClassName = kSubWindowClass;
-  ASSERT_NE(platform::RegisterClassEx(&subClass), 0);
+  ASSERT_TRUE(testing::RegisterSecondaryWindowClass());
   program.Run(kMultiAngles);
   ASSERT_NE(MultiViewWindow(), nullptr);
   EXPECT_EQ(g_multiViewWindow, MultiViewWindow());

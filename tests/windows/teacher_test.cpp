@@ -19,6 +19,7 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "window_classes.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "title_log.h"
@@ -762,15 +763,7 @@ TEST_F(TeacherTest, AFailedCreationLeavesLearnToSolveWorking) {
   program.Run("command 40006");
   const CubeStickers mixed = CubeModel;
   ASSERT_TRUE(platform::UnregisterClass(kSubWindowClass, g_instance));
-  platform::WNDCLASSEX refusing;
-  refusing.lpfnWndProc = [](platform::HWND window, platform::UINT message, platform::WPARAM wParam,
-                            platform::LPARAM lParam) -> platform::LRESULT {
-    if (message == platform::WM_NCCREATE) return 0;
-    return platform::DefWindowProc(window, message, wParam, lParam);
-  };
-  refusing.hInstance = g_instance;
-  refusing.lpszClassName = kSubWindowClass;
-  ASSERT_NE(platform::RegisterClassEx(&refusing), 0);
+  ASSERT_TRUE(testing::RegisterRefusingClass(kSubWindowClass));
   program.Run("command 40009");
   EXPECT_EQ(Teacher(), nullptr);
   EXPECT_FALSE(g_teacherOpen);
@@ -782,14 +775,7 @@ TEST_F(TeacherTest, AFailedCreationLeavesLearnToSolveWorking) {
   EXPECT_EQ(Teacher(), nullptr);
   EXPECT_FALSE(g_teacherOpen);
 
-  platform::WNDCLASSEX subClass;
-  subClass.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
-  subClass.lpfnWndProc = SecondaryWindowProc;
-  subClass.hInstance = g_instance;
-  subClass.hbrBackground =
-      static_cast<platform::HBRUSH>(platform::GetStockObject(platform::LTGRAY_BRUSH));
-  subClass.lpszClassName = kSubWindowClass;
-  ASSERT_NE(platform::RegisterClassEx(&subClass), 0);
+  ASSERT_TRUE(testing::RegisterSecondaryWindowClass());
   program.Run("command 40009");
   ASSERT_NE(Teacher(), nullptr);
   EXPECT_TRUE(g_teacherOpen);
