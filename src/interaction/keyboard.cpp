@@ -28,10 +28,11 @@ void AbandonPlaybackForTurn() {
 
 void HandleCharacter(platform::WPARAM character) {
   const int slice = DigitKeySlice(character);
+  // A key turn or a solution move in the middle of a drag would take the drag's sign and end
+  // its direction, turning a slice other than the one under the cursor; the key is dropped.
+  const bool turnsSlice = slice >= 0 || character == 's';
+  if (turnsSlice && ViewState.leftDown) return;
   if (slice >= 0) {
-    // A key turn in the middle of a drag would take the drag's sign and end its direction,
-    // turning a slice other than the one under the cursor; the key is dropped instead.
-    if (ViewState.leftDown) return;
     AbandonPlaybackForTurn();
     AnimateSliceTurn(slice, false);
   } else if (character == 's' && SolverReady()) {

@@ -15,9 +15,10 @@ int DigitKeySlice(platform::WPARAM character);
 // solution is forgotten and the title is the program's name again.
 void AbandonPlaybackForTurn();
 
-// WM_CHAR. A digit turns its slice forward with the animation, except while a slice drag is
-// under way (the drag owns the turning-slice record until the button is released); 's' sends
-// Step Solve to the main window once the solver's tables are built; every character redraws.
+// WM_CHAR. A digit turns its slice forward with the animation; 's' sends Step Solve to the main
+// window once the solver's tables are built; every character redraws. While a slice drag is
+// under way both are dropped, without a redraw (the drag owns the turning-slice record until
+// the button is released).
 void HandleCharacter(platform::WPARAM character);
 
 }  // namespace quorb

@@ -288,6 +288,31 @@ TEST_F(MouseKeysTest, ADigitKeyDuringADragIsIgnored) {
   EXPECT_EQ(Cube(), Turned(before, 2, false));
 }
 
+// 's' would play a solution move on the slice record the drag owns (the move taking the drag's
+// sign) and end the drag; like the digits it is dropped, and the drag goes on as if unkeyed.
+TEST_F(MouseKeysTest, StepSolveDuringADragIsDroppedAndTheDragGoesOn) {
+  program.Run("wait-ready; command 40006");
+  const CubeStickers before = Cube();
+  const ClientPoint held = OnFrontPlane(0.15f + 30.0f * kDegree, 0.0f);
+  program.Run("mouse left down " + At(SeenAt({0.0f, 0.0f, 1.0f})) + "; mouse left move " +
+              At(OnFrontPlane(0.15f, 0.0f)) + "; mouse left move " + At(held));
+  const int frames = program.FramesShown();
+  program.Run("key s");
+  EXPECT_EQ(program.FramesShown(), frames);
+  EXPECT_EQ(Cube(), before);
+  EXPECT_EQ(g_solutionPos, 0);
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+  EXPECT_EQ(g_turnState, kTurnFirstAxis);
+  EXPECT_EQ(g_turnSlice, 7);
+  EXPECT_NEAR(g_dragAngle, 30.0f * kDegree, 2.0f * kDegree);
+  const ClientPoint rest = OnFrontPlane(0.15f + 60.0f * kDegree, 0.0f);
+  program.Run("mouse left move " + At(rest) + "; mouse left up " + At(rest));
+  EXPECT_EQ(Cube(), Turned(before, 7, false));
+  // Once the button is up, 's' steps again.
+  program.Run("key s");
+  EXPECT_NE(g_solutionPos, 0);
+}
+
 // The colour options window chooses the paint colour; here the test chooses it.
 TEST_F(MouseKeysTest, APaintPressPaintsTheStickerAndTheHeldButtonThenDoesNothing) {
   g_paintColor = kEmptyColor;
