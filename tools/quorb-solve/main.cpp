@@ -2,23 +2,21 @@
 // prints one line per cube, in input order; or prints random cubes to feed it.
 #include <sys/resource.h>
 
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "quorb-solve/command_line.h"
 #include "quorb-solve/cube_text.h"
 #include "quorb-solve/random_cube.h"
 #include "solver/two_phase_solver.h"
@@ -27,6 +25,8 @@ namespace {
 
 using quorb::solver::SolveOutcome;
 using quorb::solver::TwoPhaseSolver;
+using quorb::solvetool::CommandLine;
+using quorb::solvetool::Options;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
@@ -72,135 +72,6 @@ constexpr const char* kHelp =
     "\n"
     "The tables are built once per run. Exit status: 0 when every cube was solved, 1 when any\n"
     "output line is an error or the tables could not be built, 2 for bad usage.\n";
-
-constexpr int kMaxJobs = 256;
-
-struct Options {
-  std::int32_t timeMs = 2000;
-  std::int32_t target = 20;
-  int jobs = 1;
-  bool verbose = false;
-  bool times = false;
-  bool help = false;
-  std::optional<std::uint64_t> randomCount;
-  std::optional<std::uint64_t> seed;
-  bool solvingOptionGiven = false;
-  std::vector<std::string> cubes;
-};
-
-// Result of parseCommandLine: error is empty exactly when the command line is usable.
-struct CommandLine {
-  Options options;
-  std::string error;
-};
-
-template <typename Integer>
-bool parseInteger(std::string_view text, Integer low, Integer high, Integer& value) {
-  Integer parsed{};
-  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (status != std::errc() || end != text.data() + text.size()) return false;
-  if (parsed < low || parsed > high) return false;
-  value = parsed;
-  return true;
-}
-
-CommandLine parseCommandLine(int argc, char** argv) {
-  CommandLine result;
-  Options& options = result.options;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (optionsEnded || !arg.starts_with("--")) {
-      if (arg == "-h") {
-        options.help = true;
-      } else {
-        options.cubes.emplace_back(arg);
-      }
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    std::string_view name = arg;
-    std::optional<std::string_view> inlineValue;
-    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
-      name = arg.substr(0, equals);
-      inlineValue = arg.substr(equals + 1);
-    }
-    const bool takesValue = name == "--time-ms" || name == "--target" || name == "--jobs" ||
-                            name == "--random" || name == "--seed";
-    if (!takesValue) {
-      if (inlineValue) {
-        result.error = "option " + std::string(name) + " takes no value";
-        return result;
-      }
-      if (name == "--verbose") {
-        options.verbose = true;
-        options.solvingOptionGiven = true;
-      } else if (name == "--times") {
-        options.times = true;
-        options.solvingOptionGiven = true;
-      } else if (name == "--help") {
-        options.help = true;
-      } else {
-        result.error = "unknown option " + std::string(name);
-        return result;
-      }
-      continue;
-    }
-    std::string_view value;
-    if (inlineValue) {
-      value = *inlineValue;
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
-      result.error = "option " + std::string(name) + " needs a value";
-      return result;
-    }
-    constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-    constexpr std::uint64_t kUint64Max = std::numeric_limits<std::uint64_t>::max();
-    bool valid = false;
-    std::string range;
-    if (name == "--time-ms") {
-      valid = parseInteger<std::int32_t>(value, 1, kInt32Max, options.timeMs);
-      range = "a whole number of milliseconds, at least 1";
-      options.solvingOptionGiven = true;
-    } else if (name == "--target") {
-      valid = parseInteger<std::int32_t>(value, 0, kInt32Max, options.target);
-      range = "a whole number, at least 0";
-      options.solvingOptionGiven = true;
-    } else if (name == "--jobs") {
-      valid = parseInteger<int>(value, 1, kMaxJobs, options.jobs);
-      range = "a whole number from 1 to " + std::to_string(kMaxJobs);
-      options.solvingOptionGiven = true;
-    } else if (name == "--random") {
-      std::uint64_t count = 0;
-      valid = parseInteger<std::uint64_t>(value, 0, kUint64Max, count);
-      options.randomCount = count;
-      range = "a whole number, at least 0";
-    } else {
-      std::uint64_t seed = 0;
-      valid = parseInteger<std::uint64_t>(value, 0, kUint64Max, seed);
-      options.seed = seed;
-      range = "a whole number from 0 to " + std::to_string(kUint64Max);
-    }
-    if (!valid) {
-      result.error = "bad value \"" + std::string(value) + "\" for " + std::string(name) +
-                     ": expected " + range;
-      return result;
-    }
-  }
-  if (options.help) return result;
-  if (options.randomCount) {
-    if (!options.cubes.empty() || options.solvingOptionGiven) {
-      result.error = "--random prints cubes: it takes no cubes and no solving options";
-    }
-  } else if (options.seed) {
-    result.error = "--seed applies only to --random";
-  }
-  return result;
-}
 
 int printRandomCubes(std::uint64_t count, std::uint64_t seed) {
   quorb::cubetext::RandomCubeGenerator generator(seed);
@@ -426,7 +297,7 @@ int solveCubes(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine commandLine = parseCommandLine(argc, argv);
+  const CommandLine commandLine = quorb::solvetool::parseCommandLine(argc, argv);
   if (!commandLine.error.empty()) {
     std::fprintf(stderr, "quorb-solve: %s\n%sTry 'quorb-solve --help' for more.\n",
                  commandLine.error.c_str(), kUsage);
