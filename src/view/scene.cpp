@@ -135,7 +135,8 @@ void DrawStickers() {
 }
 
 // Drawn after the stickers and just under them: it fills the gaps with black and with depth,
-// so the semi-transparent arrow drawn next never blends over the far side of the cube.
+// so the semi-transparent arrow drawn next never blends over the far side of the cube. Only
+// while no slice turns: a turning slice's stickers would sink into it.
 void DrawInnerBox() {
   g_device->SetRenderState(d3d9::D3DRS_CULLMODE, d3d9::D3DCULL_NONE);
   for (int side = 0; side < kInnerBoxSides; ++side) {
@@ -171,7 +172,7 @@ void DrawOrPickStickers(int mode) {
   if (g_device == nullptr) return;
   if (g_showAxis) DrawAxisDisplay();
   DrawStickers();
-  if (g_arrowStyle != kDragSideStyle) DrawInnerBox();
+  if (g_arrowStyle != kDragSideStyle && g_turnState == kTurnIdle) DrawInnerBox();
 }
 
 void RenderFrame() {
