@@ -27,6 +27,10 @@ constexpr float kHalfPi = kPi / 2.0f;
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
 constexpr int kQuarterTurnsPerTurn = 4;
 
+// Four cube widths (the stickers span -1..+1). Farther out the ray runs so nearly along the
+// drag plane that a pixel of motion moves its point by whole turns.
+constexpr float kFarFromCube = 8.0f;
+
 // The arrow's placement: neighbouring stickers' centres are 0.7 apart, and the arrow floats
 // 1.2 from the cube's centre, just off the stickers at 1.0.
 constexpr float kArrowPitch = 0.7f;
@@ -90,7 +94,7 @@ bool DragPlanePoint(const ViewRay& ray, int face, PlanePoint* point) {
     t = -o.y / d.y;
     p = {o.x + t * d.x, o.z + t * d.z};
   }
-  if (!std::isfinite(t) || !(t > 0.0f) || !std::isfinite(p.u) || !std::isfinite(p.v)) {
+  if (!std::isfinite(t) || !(t > 0.0f) || !(std::hypot(p.u, p.v) <= kFarFromCube)) {
     return false;
   }
   *point = p;

@@ -25,8 +25,9 @@ inline constexpr double kDragThreshold = 0.1;
 
 // Where the ray meets the plane through the cube's centre parallel to the face (U/D: y = 0,
 // (u, v) = (x, z); F/B: z = 0, (x, y); L/R: x = 0, (z, y)); kNoFace takes the U/D plane. False
-// when the ray runs (nearly) along the plane or away from it: the ray parameter is then not a
-// finite positive number and the point means nothing.
+// when the ray runs along the plane or away from it (the ray parameter is then not a finite
+// positive number), or so nearly along it that the point lies more than four cube widths from
+// the centre: such a point means nothing.
 bool DragPlanePoint(const ViewRay& ray, int face, PlanePoint* point);
 
 // The slice that a drag of sticker (face, row, col) turns once its motion is decided along

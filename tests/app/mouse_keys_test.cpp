@@ -313,7 +313,32 @@ TEST_F(MouseKeysTest, StepSolveDuringADragIsDroppedAndTheDragGoesOn) {
   EXPECT_NE(g_solutionPos, 0);
 }
 
-// The colour options window chooses the paint colour; here the test chooses it.
+// Above the window the rays of a top-face drag run nearly along its plane y = 0 and meet it
+// far away, where a pixel of motion moves the point by whole turns; such moves are left out,
+// as those past the horizon are, and the slice keeps the angle of the last move near the cube.
+TEST_F(MouseKeysTest, MovesFarAboveTheWindowLeaveATopFaceDragWhereItWas) {
+  // The camera at (3, 3, 3) sees U11's centre on the ray that meets y = 0 at (-1.5, 0, -1.5).
+  auto onTopPlane = [](float du) { return SeenAt({-1.5f + du, 0.0f, -1.5f}); };
+  program.Run("mouse left down " + At(SeenAt({0.0f, 1.0f, 0.0f})) + "; mouse left move " +
+              At(onTopPlane(0.15f)) + "; mouse left move " +
+              At(onTopPlane(0.15f + 30.0f * kDegree)));
+  ASSERT_EQ(g_turnSlice, 1);
+  const float angle = g_dragAngle;
+  ASSERT_NEAR(std::fabs(angle), 30.0f * kDegree, 2.0f * kDegree);  // the sign is the face's
+  // Where the plane's far side meets the horizon, straight up from the cube.
+  const ClientPoint horizon = SeenAt({-1.0e5f, 0.0f, -1.0e5f});
+  ASSERT_LT(horizon.y, -50);
+  for (const int below : {-2, -1, 0, 1, 2, 3, 4, 6, 10, 20, 50}) {
+    program.Run("mouse left move " + std::to_string(horizon.x) + " " +
+                std::to_string(horizon.y + below));
+    EXPECT_EQ(g_dragAngle, angle) << below << " px below the horizon";
+  }
+  // Back near the cube the slice follows again.
+  program.Run("mouse left move " + At(onTopPlane(0.15f + 60.0f * kDegree)));
+  EXPECT_NEAR(g_dragAngle, angle * 2.0f, 2.0f * kDegree);
+  program.Run("mouse left up " + At(onTopPlane(0.15f + 60.0f * kDegree)));
+}
+
 TEST_F(MouseKeysTest, APaintPressPaintsTheStickerAndTheHeldButtonThenDoesNothing) {
   g_paintColor = kEmptyColor;
   program.Run("mouse left down " + At(SeenAt({0.0f, 0.0f, 1.0f})) + "; mouse left move " +

@@ -52,11 +52,36 @@ TEST(DragPlane, RaysAlongThePlaneOrAwayFromItGiveNoPoint) {
       {"in the plane", {{0.0f, 3.0f, 3.0f}, {0.0f, -1.0f, -1.0f}}, kFaceL},
       {"not a number", {{3.0f, 3.0f, 3.0f},
                         {-1.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f}}, kFaceD},
+      // A ray this close to the plane meets it where a pixel moves the point by whole turns.
+      {"nearly parallel, far beyond the cube", {{3.0f, 3.0f, 3.0f}, {-1.0f, -1.0f, -0.01f}},
+       kFaceF},
+      {"just past four cube widths along u", {{3.0f, 3.0f, 3.0f}, {5.1f, -3.0f, -3.0f}}, kFaceU},
+      {"just past four cube widths aslant", {{3.0f, 3.0f, 3.0f}, {-3.0f, 2.8f, 2.8f}}, kFaceL},
   };
   for (const Case& c : kCases) {
     PlanePoint p = untouched;
     EXPECT_FALSE(DragPlanePoint(c.ray, c.face, &p)) << c.name;
     EXPECT_EQ(p.u, untouched.u) << c.name;
+  }
+}
+
+TEST(DragPlane, PointsWithinFourCubeWidthsOfTheCentreCount) {
+  struct Case {
+    const char* name;
+    ViewRay ray;
+    int face;
+    PlanePoint expected;
+  };
+  const Case kCases[] = {
+      {"along u", {{3.0f, 3.0f, 3.0f}, {4.9f, -3.0f, -3.0f}}, kFaceU, {7.9f, 0.0f}},
+      {"along v", {{3.0f, 3.0f, 3.0f}, {-3.0f, -10.9f, -3.0f}}, kFaceF, {0.0f, -7.9f}},
+      {"aslant", {{3.0f, 3.0f, 3.0f}, {-3.0f, 2.5f, 2.5f}}, kFaceR, {5.5f, 5.5f}},
+  };
+  for (const Case& c : kCases) {
+    PlanePoint p{};
+    ASSERT_TRUE(DragPlanePoint(c.ray, c.face, &p)) << c.name;
+    EXPECT_NEAR(p.u, c.expected.u, 1e-5f) << c.name;
+    EXPECT_NEAR(p.v, c.expected.v, 1e-5f) << c.name;
   }
 }
 
