@@ -40,18 +40,32 @@ void Tell(const char* text, const char* caption) {
   platform::MessageBox(g_mainWindow, text, caption, platform::MB_OK);
 }
 
+// Runs the dialog; false when nothing was chosen. A chosen path the shared buffer cannot hold
+// is told, since the dialog then returns as it does for Cancel.
+bool ChoosePath(platform::BOOL (*run)(platform::OPENFILENAME*), platform::OPENFILENAME& dialog,
+                const char* caption) {
+  if (run(&dialog) != 0) return true;
+  if (platform::CommDlgExtendedError() == platform::FNERR_BUFFERTOOSMALL) {
+    Tell(kPathTooLongText, caption);
+  }
+  return false;
+}
+
 }  // namespace
 
 void OpenCubeCommand() {
   platform::OPENFILENAME dialog =
       CubeFileDialog(kOpenDialogTitle, platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST);
-  if (platform::GetOpenFileName(&dialog) == 0) return;
+  if (!ChoosePath(platform::GetOpenFileName, dialog, kOpenCubeCaption)) return;
   switch (ReadCubeFile(g_fileName, CubeModel, g_faceColors)) {
     case CubeFileResult::ok:
       break;
     case CubeFileResult::badSticker:
       // Such a byte would index past the colour table when drawn.
       Tell(kNotACubeFileText, kOpenCubeCaption);
+      return;
+    case CubeFileResult::empty:
+      Tell(kEmptyCubeFileText, kOpenCubeCaption);
       return;
     case CubeFileResult::cannotOpen:
     case CubeFileResult::cannotWrite:
@@ -65,7 +79,7 @@ void OpenCubeCommand() {
 
 void SaveCubeAsCommand() {
   platform::OPENFILENAME dialog = CubeFileDialog(kSaveDialogTitle, platform::OFN_PATHMUSTEXIST);
-  if (platform::GetSaveFileName(&dialog) == 0) return;
+  if (!ChoosePath(platform::GetSaveFileName, dialog, kSaveCubeCaption)) return;
   const std::string path = CubeFilePath(g_fileName);
   // The next dialog starts with the name as saved, when the buffer holds it; the file itself is
   // written under the whole name either way.

@@ -13,10 +13,15 @@ inline constexpr const char* kSaveCubeCaption = "Save Cube";
 inline constexpr const char* kCannotOpenCubeText = "The cube file cannot be opened.";
 inline constexpr const char* kNotACubeFileText =
     "This is not a cube file: a sticker has a colour the cube does not know. Nothing was changed.";
+inline constexpr const char* kEmptyCubeFileText =
+    "This is not a cube file: it is empty. Nothing was changed.";
 inline constexpr const char* kCannotSaveCubeText = "The cube file cannot be written.";
 
-// The size of the shared file name buffer, its terminating zero included.
+// The size of the shared file name buffer, its terminating zero included; the text below says
+// how long a chosen path may be.
 inline constexpr int kCubeFileNameSize = 512;
+inline constexpr const char* kPathTooLongText =
+    "The path is too long: choose one of at most 511 characters.";
 
 // Open Cube (40018) and Save Cube As (40019).
 void OpenCubeCommand();

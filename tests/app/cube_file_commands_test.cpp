@@ -1,7 +1,10 @@
 // Open Cube and Save Cube As through their menu commands, with the file dialogs answered as a
 // person would: the file's bytes, the ".qbf" name rule, the round trip and the refusals.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +30,37 @@ std::vector<unsigned char> Bytes(const fs::path& path) {
 void WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// While it lives, no file of this process may grow past `bytes`, and a write past that fails
+// as on a full disk (instead of raising SIGXFSZ).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    signalBefore_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, before_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signalBefore_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signalBefore_)(int) = SIG_DFL;
+};
+
+// A path of exactly `length` characters under `dir`, its folders made, so that every name in
+// it stays within what a file system allows.
+fs::path PathOfLength(const fs::path& dir, std::size_t length) {
+  fs::path path = dir;
+  while (length - path.string().size() > 201) path /= std::string(200, 'd');
+  fs::create_directories(path);
+  return path / std::string(length - path.string().size() - 1, 'c');
 }
 
 class CubeFileTest : public ::testing::Test {
@@ -112,6 +146,9 @@ TEST_F(CubeFileTest, RefusedFilesChangeNothingAndSaySo) {
   std::vector<unsigned char> badSticker(78, 0);
   badSticker[20] = 7;
   WriteBytes(dir / "bad.qbf", badSticker);
+  WriteBytes(dir / "empty.qbf", {});
+  ASSERT_EQ(::mkfifo((dir / "pipe.qbf").c_str(), 0666), 0);
+  fs::create_directory(dir / "folder.qbf");
   struct Case {
     const char* name;
     fs::path path;
@@ -122,6 +159,11 @@ TEST_F(CubeFileTest, RefusedFilesChangeNothingAndSaySo) {
        "Open Cube\tThis is not a cube file: a sticker has a colour the cube does not know. "
        "Nothing was changed."},
       {"no such file", dir / "missing.qbf", "Open Cube\tThe cube file cannot be opened."},
+      {"an empty file", dir / "empty.qbf",
+       "Open Cube\tThis is not a cube file: it is empty. Nothing was changed."},
+      {"a named pipe, which no one writes", dir / "pipe.qbf",
+       "Open Cube\tThe cube file cannot be opened."},
+      {"a folder", dir / "folder.qbf", "Open Cube\tThe cube file cannot be opened."},
   };
   program.Run("command 40006");
   quorb::g_faceColors[3] = 0xFF010203u;
@@ -141,6 +183,72 @@ TEST_F(CubeFileTest, ASaveThatCannotBeWrittenSaysSo) {
   program.Run("dialog save " + (dir / "no" / "such" / "cube").string() + "; command 40019");
   EXPECT_EQ(program.Print("messages"), "Save Cube\tThe cube file cannot be written.");
   EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+TEST_F(CubeFileTest, ASaveThatFailsPartWayKeepsTheOldFileAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> old;  // empty: no file there before
+  };
+  const Case cases[] = {
+      {"a new file", {}},
+      {"an old cube", std::vector<unsigned char>(78, 1)},
+      {"a longer file", std::vector<unsigned char>(100, 0xAB)},
+  };
+  program.Run("command 40006");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (!c.old.empty()) WriteBytes(dir / "cube.qbf", c.old);
+    quorb::platform::headless::Install().clearRecords();
+    {
+      const FileSizeLimit halfACube(40);
+      Save("cube");
+    }
+    EXPECT_EQ(program.Print("messages"), "Save Cube\tThe cube file cannot be written.");
+    const auto entries = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+    if (c.old.empty()) {
+      EXPECT_EQ(entries, 0);
+    } else {
+      EXPECT_EQ(Bytes(dir / "cube.qbf"), c.old);
+      EXPECT_EQ(entries, 1);
+    }
+  }
+}
+
+// The shared name buffer holds 511 characters and its terminating zero; a longer chosen path is
+// told, not taken as a Cancel.
+TEST_F(CubeFileTest, APathTooLongForTheNameBufferIsTold) {
+  struct Case {
+    const char* name;
+    const char* dialog;
+    const char* command;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"Save Cube As", "save", "40019", "Save Cube"},
+      {"Open Cube", "open", "40018", "Open Cube"},
+  };
+  program.Run("command 40006");
+  const quorb::CubeStickers mixed = quorb::CubeModel;
+  for (const std::size_t length : {512u, 700u}) {
+    const fs::path chosen = PathOfLength(dir, length);
+    ASSERT_EQ(chosen.string().size(), length);
+    // Opened, it would change every sticker.
+    WriteBytes(chosen, std::vector<unsigned char>(54, 2));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(length) + " characters");
+      quorb::platform::headless::Install().clearRecords();
+      program.Run(std::string("dialog ") + c.dialog + " " + chosen.string() + "; command " +
+                  c.command);
+      EXPECT_EQ(
+          program.Print("messages"),
+          std::string(c.caption) + "\tThe path is too long: choose one of at most 511 characters.");
+      EXPECT_EQ(quorb::CubeModel, mixed);
+      EXPECT_FALSE(fs::exists(chosen.string() + ".qbf"));
+    }
+  }
 }
 
 TEST_F(CubeFileTest, ACancelledDialogDoesNothing) {
