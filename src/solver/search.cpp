@@ -130,6 +130,7 @@ class Search {
     InterruptHandlerScope interruptScope(limits_.handleInterrupt);
     statistics_ = SearchStatistics{};
     best_ = coordinates_.maxLength;
+    solutionHeld_ = false;
 
     Phase1Node& root = phase1_[0];
     root.move = -1;
@@ -146,7 +147,9 @@ class Search {
     for (std::int32_t depth = lowerBound; depth <= best_; ++depth) {
       print(streams_.diagnostics, "computing depth %i...\n", depth);
       phase2Budget_ = equalLength_ ? best_ - depth : best_ - depth - 1;
-      if (phase2Budget_ < 0 || timeUp() || best_ < limits_.targetLength) break;
+      // Until a solution is held, best is only the length bound, which a target above it
+      // would otherwise take for a solution and stop before any search.
+      if (phase2Budget_ < 0 || timeUp() || (solutionHeld_ && best_ < limits_.targetLength)) break;
       depth_ = depth;
       phase1Search(depth);
       if (statistics_.interrupted) break;
@@ -380,6 +383,7 @@ class Search {
                   std::span(phase2Moves, static_cast<std::size_t>(phase2Top_)), solutionText_,
                   streams_.solutions);
     best_ = depth_ + phase2Depth;
+    solutionHeld_ = true;
   }
 
   void finish() {
@@ -453,6 +457,7 @@ class Search {
   int stepsUntilClockRead_ = kStepsPerClockRead;
   SearchStatistics statistics_;
   std::int32_t best_ = kMaxLength;
+  bool solutionHeld_ = false;
   std::int32_t phase2Budget_ = 0;
   std::int32_t depth_ = 0;
   int phase1Top_ = -1;

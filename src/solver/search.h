@@ -29,7 +29,7 @@ struct SearchStatistics {
 
 struct SearchLimits {
   std::uint32_t timeLimitMs = 2000;
-  std::int32_t targetLength = 20;  // stop deepening once best < target; 0 never
+  std::int32_t targetLength = 20;  // stop deepening once a solution is shorter; 0 never
   bool handleInterrupt = true;     // SIGINT stops the search and prints its continuation key
 };
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -244,6 +245,31 @@ TEST_F(SearchTest, EverySolutionWrittenSolvesTheCubeAndIsShorterThanTheOneBefore
   }
   // Several cubes got more than one solution, so the order was really tested.
   EXPECT_GT(solutionsSeen, static_cast<std::size_t>(cubes));
+}
+
+// A target that no solution can miss, up to the largest a caller can set, takes the first
+// depth that holds a solution, as the length bound itself (target 30) does; the clock never
+// ends these searches.
+TEST_F(SearchTest, TargetAboveTheLengthBoundStopsAfterTheFirstSolutionsDepth) {
+  constexpr std::int32_t kPatientMs = 600000;
+  cubetext::RandomCubeGenerator generator(31);
+  for (int n = 0; n < 4; ++n) {
+    const std::string cube = n == 0 ? turnedCube("R U") : generator.nextText();
+    const SearchRun atBound = solveCube(cube, kMaxLength, kPatientMs);
+    ASSERT_EQ(atBound.outcome, SolveOutcome::solved) << cube;
+    const std::string line = solutionLine(atBound.text.c_str());
+    EXPECT_TRUE(quorb::test::isSolvedText(quorb::test::applyTurns(cube, line)))
+        << cube << " solved by " << line;
+    for (const std::int32_t target :
+         {kMaxLength + 1, 1000, std::numeric_limits<std::int32_t>::max()}) {
+      SCOPED_TRACE("target " + std::to_string(target) + ", cube " + cube);
+      const SearchRun run = solveCube(cube, target, kPatientMs);
+      EXPECT_EQ(run.outcome, SolveOutcome::solved);
+      EXPECT_EQ(run.text, atBound.text);
+      EXPECT_EQ(run.solutions, atBound.solutions);
+      EXPECT_EQ(run.diagnostics, atBound.diagnostics);
+    }
+  }
 }
 
 std::atomic<int> g_interruptsCaught{0};
