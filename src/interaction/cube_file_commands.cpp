@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "interaction/color_repaint.h"
 #include "interaction/interaction_state.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_file.h"
@@ -75,6 +76,7 @@ void OpenCubeCommand() {
   // A solution found for the cube that was there no longer fits.
   AbandonPlayback();
   RenderFrame();
+  RepaintColorWindows();
 }
 
 void SaveCubeAsCommand() {

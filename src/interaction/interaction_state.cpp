@@ -20,6 +20,7 @@ platform::HWND g_teacherWindow = nullptr;
 int g_teacherStep = 0;
 int g_teacherScroll = 0;
 bool g_colorWindowOpen = false;
+platform::HWND g_colorWindow = nullptr;
 platform::HWND g_multiViewWindow = nullptr;
 platform::HDC g_multiViewDC = nullptr;
 
@@ -40,6 +41,7 @@ void ResetInteractionState() {
   g_teacherStep = 0;
   g_teacherScroll = 0;
   g_colorWindowOpen = false;
+  g_colorWindow = nullptr;
   g_multiViewWindow = nullptr;
   g_multiViewDC = nullptr;
 }

@@ -101,6 +101,7 @@ extern platform::HWND g_teacherWindow;  // the Teacher window while it is open, 
 extern int g_teacherStep;
 extern int g_teacherScroll;
 extern bool g_colorWindowOpen;
+extern platform::HWND g_colorWindow;  // the Color Options window while it is open, else null
 extern platform::HWND g_multiViewWindow;
 // The Multi Views window's device context while that window is open, else null.
 extern platform::HDC g_multiViewDC;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "interaction/color_repaint.h"
 #include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "platform/dialogs.h"
@@ -22,8 +23,6 @@
 namespace quorb {
 
 using namespace platform;
-
-HWND g_colorWindow = nullptr;
 
 namespace {
 
@@ -132,6 +131,7 @@ void ChooseRowColor(HWND window, int row) {
     entry = kOpaque | (static_cast<std::uint32_t>(GetRValue(chooser.rgbResult)) << 16) |
             (static_cast<std::uint32_t>(GetGValue(chooser.rgbResult)) << 8) |
             GetBValue(chooser.rgbResult);
+    RepaintColorWindows();
   }
   RenderFrame();
 }

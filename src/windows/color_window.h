@@ -1,16 +1,11 @@
-// The Color Options window's state (color_window.cpp). ColorsCommand, in secondary_windows.h,
-// opens it.
+// The Color Options window's layout (color_window.cpp). ColorsCommand, in secondary_windows.h,
+// opens it; its handle is g_colorWindow of the shared state (interaction_state.h), cleared by
+// the shared class's routing once the window is gone.
 #pragma once
-
-#include "platform/types.h"
 
 namespace quorb {
 
 inline constexpr const char* kColorWindowTitle = "Color Options";
-
-// The Color Options window while it is open, else null (cleared by the shared class's routing
-// once the window is gone).
-extern platform::HWND g_colorWindow;
 
 // The grid, in client pixels: a heading band, then one 50-pixel row per colour index.
 inline constexpr int kColorHeadingHeight = 17;  // the first row starts here

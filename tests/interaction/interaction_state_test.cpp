@@ -28,6 +28,8 @@ TEST(InteractionState, StartValues) {
   quorb::g_teacherWindow = reinterpret_cast<quorb::platform::HWND>(std::uintptr_t{5});
   quorb::g_teacherStep = 12;
   quorb::g_teacherScroll = 3;
+  quorb::g_colorWindowOpen = true;
+  quorb::g_colorWindow = reinterpret_cast<quorb::platform::HWND>(std::uintptr_t{6});
   ViewState.twoAxis = true;
   ViewState.angleX = 90;
   ViewState.mouseY = 40.0f;
@@ -49,6 +51,7 @@ TEST(InteractionState, StartValues) {
   EXPECT_EQ(quorb::g_teacherStep, 0);
   EXPECT_EQ(quorb::g_teacherScroll, 0);
   EXPECT_FALSE(quorb::g_colorWindowOpen);
+  EXPECT_EQ(quorb::g_colorWindow, nullptr);
   EXPECT_EQ(quorb::g_multiViewWindow, nullptr);
   EXPECT_EQ(quorb::g_multiViewDC, nullptr);
   EXPECT_FALSE(ViewState.twoAxis);

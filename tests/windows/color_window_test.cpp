@@ -7,10 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "interaction/interaction_state.h"
+#include "model/cube_file.h"
 #include "model/cube_model.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
@@ -264,6 +267,61 @@ TEST_F(ColorWindowTest, ClickingTheHeadingBandOrClosingEndsPainting) {
     nine[kEmptyColor] = 0;
     EXPECT_EQ(ColorCounts(turned), nine);
   }
+}
+
+// The colour squares the Teacher's legend shows at its steps 0 to 10: one row per pair of
+// opposite colours, 28-pixel squares 29 pixels apart from (5, 241). The middle of the square of
+// each colour index, in Teacher client pixels.
+Point LegendSquare(int color) {
+  return {5 + 14 + 29 * (color % 2), 241 + 14 + 29 * (color / 2)};
+}
+
+// Whatever changes the colours, every open window that shows them shows the new ones at once,
+// without waiting for another reason to repaint.
+TEST_F(ColorWindowTest, NewColoursShowAtOnceInColorOptionsAndTheTeachersLegend) {
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / "quorb_color_window_test_colours.qbf";
+  {
+    const ColorTable colors = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u,
+                               0xFF304010u, 0xFF605040u, kDefaultFaceColors[kEmptyColor]};
+    const CubeFileBytes bytes = EncodeCubeFile(SolvedCube(), colors);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  struct Case {
+    const char* name;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"loaded by Open Cube", "dialog open " + file.string() + "; target main; command 40018"},
+      {"chosen in Color Options",
+       ClickColors(RowPoint(20, 3)) + "; dialog color 1a2b3c; " + ClickColors(RowPoint(20, 3))},
+  };
+  const std::string teacher = "Quorb Cube Teacher";
+  program.Run("command 40008; command 40009");
+  ASSERT_NE(platform::FindWindow(nullptr, teacher.c_str()), nullptr);
+  ASSERT_EQ(g_teacherStep, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FaceColorTable before = g_faceColors;
+    program.Run(c.lines);
+    ASSERT_NE(g_faceColors, before);
+    const ProgramSession::Picture options = WindowPicture(ColorWindow());
+    const ProgramSession::Picture legend =
+        WindowPicture(platform::FindWindow(nullptr, teacher.c_str()));
+    for (int color = 0; color < kColorCount; ++color) {
+      const std::uint32_t rgb = g_faceColors[static_cast<std::size_t>(color)] & 0xFFFFFFu;
+      const int top = kColorHeadingHeight + kColorRowHeight * color;
+      EXPECT_EQ(CountColor(options, 2, top + 1, 48, top + 48, rgb, 0), 46 * 47)
+          << "Color Options row " << color;
+      if (color == kEmptyColor) continue;  // the legend pairs the six faces' colours
+      const Point square = LegendSquare(color);
+      EXPECT_EQ(legend.Rgb(square.x, square.y), rgb) << "legend colour " << color;
+    }
+  }
+  program.Run("target " + teacher + "; close; target main");
+  std::filesystem::remove(file);
 }
 
 // The window cannot be made while its class is gone; Colors then works again once it is back.
