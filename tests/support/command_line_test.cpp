@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RefusedCase {
   const char* name;
   std::vector<std::string> args;
-  const char* error;
+  std::string error;
 };
 
 void PrintTo(const RefusedCase& refusedCase, std::ostream* os) {
@@ -129,7 +129,21 @@ TEST_P(RefusedTest, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedTest,
     testing::Values(
-        RefusedCase{"UnknownOption", {"--fast"}, "unknown option --fast"},
+        RefusedCase{"UnknownOption", {"--fast"}, "unknown option \"--fast\""},
+        RefusedCase{"UnknownOptionWithValue", {"--fast=1"}, "unknown option \"--fast\""},
+        RefusedCase{
+            "UnknownOptionEscaped", {"--\x1b]0;title\a"}, R"(unknown option "--\x1b]0;title\x07")"},
+        RefusedCase{"ValueEscaped",
+                    {"--jobs=\x1b[2J"},
+                    R"(bad value "\x1b[2J" for --jobs: expected a whole number from 1 to 256)"},
+        RefusedCase{"QuoteInValue",
+                    {"--seed", "1\"2"},
+                    R"(bad value "1\"2" for --seed: expected a whole number from 0 to )"
+                    "18446744073709551615"},
+        RefusedCase{"LongValueCut",
+                    {"--time-ms", std::string(100000, '9')},
+                    "bad value \"" + std::string(40, '9') +
+                        "\"... for --time-ms: expected a whole number of milliseconds, at least 1"},
         RefusedCase{"FlagWithValue", {"--times=1"}, "option --times takes no value"},
         RefusedCase{"MissingValue", {"--seed"}, "option --seed needs a value"},
         RefusedCase{"ZeroTime",

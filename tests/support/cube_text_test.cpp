@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quorb::cubetext {
 namespace {
@@ -26,9 +28,18 @@ TEST(CubeTextTest, TokensLandAtTheStartOfTheirFieldsPaddedWithNul) {
 
 struct BadCubeCase {
   const char* name;
-  const char* cube;
-  const char* error;
+  std::string cube;
+  std::string error;
 };
+
+// The solved cube's tokens but the first, to follow a token under test.
+const std::string kAfterFirst = " UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR";
+
+std::string repeated(std::string_view token, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text.append(token).append(" ");
+  return text;
+}
 
 void PrintTo(const BadCubeCase& testCase, std::ostream* os) {
   *os << testCase.name;
@@ -53,13 +64,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "expected 20 tokens (12 edges, then 8 corners), got 19"},
         BadCubeCase{"OneTooMany",
                     "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR DBR",
-                    "expected 20 tokens (12 edges, then 8 corners), got 21"},
+                    "expected 20 tokens (12 edges, then 8 corners), got more than 20"},
+        BadCubeCase{"ThousandsTooMany", repeated("UF", 5000),
+                    "expected 20 tokens (12 edges, then 8 corners), got more than 20"},
         BadCubeCase{"EdgeTokenTooLong",
                     "UF URB UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR",
                     "token \"URB\" at edge UR is too long (at most 2 characters)"},
         BadCubeCase{"CornerTokenTooLong",
                     "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB +DBR",
-                    "token \"+DBR\" at corner DBR is too long (at most 3 characters)"}),
+                    "token \"+DBR\" at corner DBR is too long (at most 3 characters)"},
+        BadCubeCase{"HugeTokenIsCut", std::string(1 << 20, 'U') + kAfterFirst,
+                    "token \"" + std::string(40, 'U') +
+                        "\"... at edge UF is too long (at most 2 characters)"},
+        BadCubeCase{"EscapeSequenceIsEscaped", "\x1b[2J" + kAfterFirst,
+                    "token \"\\x1b[2J\" at edge UF is too long (at most 2 characters)"},
+        BadCubeCase{"NulInALongTokenIsEscaped", std::string("U\0FU", 4) + kAfterFirst,
+                    "token \"U\\x00FU\" at edge UF is too long (at most 2 characters)"},
+        BadCubeCase{"NulInAShortToken",
+                    "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB " +
+                        std::string("D\0", 2),
+                    "token \"D\\x00\" at corner DBR holds a NUL byte"}),
     [](const testing::TestParamInfo<BadCubeCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST(CubeTextTest, SolutionLineDropsTheBlankAfterEachTurn) {
@@ -76,6 +100,14 @@ TEST(CubeTextTest, SolutionLineReadsNoFurtherThanItsCapacity) {
   char text[8];
   std::memcpy(text, "R U L2 F", 8);  // no NUL within the buffer
   EXPECT_EQ(solutionLine(text, 5), "R U L");
+}
+
+TEST(CubeTextTest, SplitTokensStopsAtItsLimit) {
+  const std::vector<std::string_view> tokens = splitTokens("  a b\tc d", 2);
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(tokens[0], "a");
+  EXPECT_EQ(tokens[1], "b");
+  EXPECT_TRUE(splitTokens("a b", 0).empty());
 }
 
 TEST(CubeTextTest, SplitTokensSkipsEveryKindOfBlank) {

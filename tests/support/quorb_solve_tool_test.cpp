@@ -48,7 +48,15 @@ std::string readFile(const std::string& path) {
   return content.str();
 }
 
-ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
+// Shell redirections that stand in for the defaults: the input text from a file, standard
+// output written to a file and read back.
+struct Redirections {
+  std::string input;
+  std::string output;
+};
+
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "",
+                const Redirections& redirections = {}) {
   std::string dir = testing::TempDir() + "quorb-solve-XXXXXX";
   if (mkdtemp(dir.data()) == nullptr) {
     ADD_FAILURE() << "cannot make a folder under " << testing::TempDir();
@@ -59,7 +67,16 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& input =
   std::string command = shellQuoted(QUORB_SOLVE_PATH);
   // Appended piece by piece: GCC 12 warns falsely about "literal" + string at -O3.
   for (const std::string& arg : args) command.append(" ").append(shellQuoted(arg));
-  command.append(" <").append(shellQuoted(in)).append(" >").append(shellQuoted(out));
+  if (redirections.input.empty()) {
+    command.append(" <").append(shellQuoted(in));
+  } else {
+    command.append(" ").append(redirections.input);
+  }
+  if (redirections.output.empty()) {
+    command.append(" >").append(shellQuoted(out));
+  } else {
+    command.append(" ").append(redirections.output);
+  }
   command.append(" 2>").append(shellQuoted(err));
   const int status = std::system(command.c_str());
   ToolRun run;
@@ -127,10 +144,20 @@ std::vector<std::string> withArgs(std::vector<std::string> args,
   return args;
 }
 
+// Lines short enough to read, with no byte that a terminal would act on.
+void expectReadableLines(const std::string& text) {
+  for (const std::string& line : lines(text)) {
+    EXPECT_LE(line.size(), 200u) << line.substr(0, 200) << "...";
+    for (const char c : line) {
+      ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << static_cast<int>(c) << " in " << line;
+    }
+  }
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;
-  const char* message;
+  std::string message;
 };
 
 void PrintTo(const UsageCase& usageCase, std::ostream* os) {
@@ -145,12 +172,23 @@ TEST_P(UsageTest, BadCommandLineExitsTwoWithUsageOnStandardError) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("usage: quorb-solve"), std::string::npos) << run.err;
+  expectReadableLines(run.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageTest,
     testing::Values(
-        UsageCase{"UnknownOption", {"--fast"}, "unknown option --fast"},
+        UsageCase{"UnknownOption", {"--fast"}, "unknown option \"--fast\""},
+        UsageCase{"UnknownOptionWithValue", {"--fast=1"}, "unknown option \"--fast\"\n"},
+        UsageCase{"EscapeSequenceInName",
+                  {"--\x1b"
+                   "c"},
+                  R"(unknown option "--\x1bc")"},
+        UsageCase{
+            "EscapeSequenceInValue", {"--time-ms=\x1b[2J"}, R"(bad value "\x1b[2J" for --time-ms)"},
+        UsageCase{"LongValue",
+                  {"--jobs", std::string(100000, '7')},
+                  "bad value \"" + std::string(40, '7') + "\"... for --jobs"},
         UsageCase{"MissingValue", {"--jobs"}, "option --jobs needs a value"},
         UsageCase{"ZeroJobs", {"--jobs", "0"}, "bad value \"0\" for --jobs"},
         UsageCase{"NegativeTarget", {"--target=-1"}, "bad value \"-1\" for --target"},
@@ -224,6 +262,120 @@ TEST(QuorbSolveToolTest, ErrorLinesStandInPlaceOfTheCubesTheyDescribe) {
   EXPECT_EQ(output[5], "error: Improper edge cubie: XY");
   EXPECT_EQ(output[6], "error: Swap any two edge cubies or any two corner cubies!");
   expectSolves(good[1], output[7], 20);
+}
+
+// The solved cube's tokens but the first, to follow a token under test.
+const std::string kAfterFirst = " UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR";
+
+std::string repeated(std::string_view token, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text.append(token).append(" ");
+  return text;
+}
+
+struct HostileLineCase {
+  const char* name;
+  std::string line;
+  std::string answer;
+};
+
+void PrintTo(const HostileLineCase& lineCase, std::ostream* os) {
+  *os << lineCase.name;
+}
+
+class HostileLineTest : public testing::TestWithParam<HostileLineCase> {};
+
+// However long the line and whatever its bytes, its answer is one short printable error line
+// that ends in the reason.
+TEST_P(HostileLineTest, GetsOneShortPrintableErrorLine) {
+  const ToolRun run = runTool({}, GetParam().line + "\n");
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> output = lines(run.out);
+  ASSERT_EQ(output.size(), 1u) << run.out.substr(0, 400);
+  EXPECT_EQ(output[0], GetParam().answer);
+  expectReadableLines(run.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileLineTest,
+    testing::Values(
+        HostileLineCase{"MebibyteToken", std::string(1 << 20, 'F') + kAfterFirst,
+                        "error: token \"" + std::string(40, 'F') +
+                            "\"... at edge UF is too long (at most 2 characters)"},
+        HostileLineCase{"EscapeSequence", "\x1b[31m" + kAfterFirst,
+                        R"(error: token "\x1b[31m" at edge UF is too long (at most 2 characters))"},
+        HostileLineCase{"EscapeInTheSolversRefusal",
+                        "\x1b"
+                        "c" +
+                            kAfterFirst,
+                        R"(error: Improper edge cubie: \x1bc)"},
+        HostileLineCase{"NulInALongToken", std::string("U\0R", 3) + kAfterFirst,
+                        R"(error: token "U\x00R" at edge UF is too long (at most 2 characters))"},
+        HostileLineCase{"NulInAShortToken", std::string("F\0", 2) + kAfterFirst,
+                        R"(error: token "F\x00" at edge UF holds a NUL byte)"},
+        HostileLineCase{"TwentyOneTokens", std::string(kSolvedCube) + " UF",
+                        "error: expected 20 tokens (12 edges, then 8 corners), got more than 20"},
+        HostileLineCase{"MillionTokens", repeated("UF", 1000000),
+                        "error: expected 20 tokens (12 edges, then 8 corners), got more than 20"}),
+    [](const testing::TestParamInfo<HostileLineCase>& caseInfo) { return caseInfo.param.name; });
+
+struct LostStreamCase {
+  const char* name;
+  std::vector<std::string> args;
+  Redirections redirections;
+  const char* message;
+};
+
+void PrintTo(const LostStreamCase& streamCase, std::ostream* os) {
+  *os << streamCase.name;
+}
+
+class LostStreamTest : public testing::TestWithParam<LostStreamCase> {};
+
+// Output that never arrived, or input that could not be read, is no success: the tool says
+// which stream failed, once, and exits with 1.
+TEST_P(LostStreamTest, ExitsOneAndSaysWhichStreamFailed) {
+  const ToolRun run = runTool(GetParam().args, "", GetParam().redirections);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::string message = GetParam().message;
+  const std::size_t at = run.err.find(message);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(message, at + 1), std::string::npos) << "told twice: " << run.err;
+}
+
+constexpr const char* kCannotWrite = "quorb-solve: cannot write the standard output: ";
+const Redirections kFullDevice = {"", ">/dev/full"};
+const Redirections kClosedOutput = {"", ">&-"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostStreamTest,
+    testing::Values(
+        LostStreamCase{
+            "SolutionToFullDevice", {std::string(kSolvedCube)}, kFullDevice, kCannotWrite},
+        LostStreamCase{
+            "SolutionToClosedOutput", {std::string(kSolvedCube)}, kClosedOutput, kCannotWrite},
+        LostStreamCase{"RandomCubesToFullDevice", {"--random", "3"}, kFullDevice, kCannotWrite},
+        LostStreamCase{"RandomCubesToClosedOutput", {"--random", "3"}, kClosedOutput, kCannotWrite},
+        LostStreamCase{"HelpToFullDevice", {"--help"}, kFullDevice, kCannotWrite},
+        LostStreamCase{"HelpToClosedOutput", {"--help"}, kClosedOutput, kCannotWrite},
+        LostStreamCase{
+            "InputFromAFolder", {}, {"</", ""}, "quorb-solve: cannot read the standard input: "}),
+    [](const testing::TestParamInfo<LostStreamCase>& caseInfo) { return caseInfo.param.name; });
+
+// A target that no solution can miss takes the first solution found, as a target just above
+// the length bound does.
+TEST(QuorbSolveToolTest, TargetAboveAnySolutionTakesTheFirstSolution) {
+  const std::vector<std::string> cubes = randomCubes(16, 3);
+  for (const char* target : {"31", "2147483647"}) {
+    SCOPED_TRACE(std::string("--target ") + target);
+    const ToolRun run = runTool(withArgs({"--target", target, "--time-ms", "600000"}, cubes));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> output = lines(run.out);
+    ASSERT_EQ(output.size(), cubes.size()) << run.out;
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
+      expectSolves(cubes[i], output[i], solver::kMaxLength - 1);
+    }
+  }
 }
 
 // The reason comes in the solver's own words, whatever they are: compare with what the solver

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "quorb-solve/quoted_input.h"
+
 namespace quorb::solvetool {
 
 namespace {
@@ -48,6 +50,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     const bool takesValue = name == "--time-ms" || name == "--target" || name == "--jobs" ||
                             name == "--random" || name == "--seed";
     if (!takesValue) {
+      // An unknown name is told as such, also when a value is attached to it.
+      if (name != "--verbose" && name != "--times" && name != "--help") {
+        result.error = "unknown option " + cubetext::quotedToken(name);
+        return result;
+      }
       if (inlineValue) {
         result.error = "option " + std::string(name) + " takes no value";
         return result;
@@ -58,11 +65,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       } else if (name == "--times") {
         options.times = true;
         options.solvingOptionGiven = true;
-      } else if (name == "--help") {
-        options.help = true;
       } else {
-        result.error = "unknown option " + std::string(name);
-        return result;
+        options.help = true;
       }
       continue;
     }
@@ -103,7 +107,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       range = "a whole number from 0 to " + std::to_string(kUint64Max);
     }
     if (!valid) {
-      result.error = "bad value \"" + std::string(value) + "\" for " + std::string(name) +
+      result.error = "bad value " + cubetext::quotedToken(value) + " for " + std::string(name) +
                      ": expected " + range;
       return result;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "quorb-solve/quoted_input.h"
+
 namespace quorb::cubetext {
 
 namespace {
@@ -19,10 +21,10 @@ std::string describePosition(int token) {
 
 }  // namespace
 
-std::vector<std::string_view> splitTokens(std::string_view text) {
+std::vector<std::string_view> splitTokens(std::string_view text, std::size_t maxTokens) {
   std::vector<std::string_view> tokens;
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && tokens.size() < maxTokens) {
     while (i < text.size() && isBlank(text[i])) ++i;
     const std::size_t start = i;
     while (i < text.size() && !isBlank(text[i])) ++i;
@@ -33,11 +35,15 @@ std::vector<std::string_view> splitTokens(std::string_view text) {
 
 FaceletConversion toFaceletText(std::string_view cube) {
   FaceletConversion result;
-  const std::vector<std::string_view> tokens = splitTokens(cube);
+  // One token past the count is enough to know that there are too many.
+  const std::vector<std::string_view> tokens = splitTokens(cube, kTokenCount + 1);
   if (tokens.size() != static_cast<std::size_t>(kTokenCount)) {
+    const std::string got = tokens.size() > static_cast<std::size_t>(kTokenCount)
+                                ? "more than " + std::to_string(kTokenCount)
+                                : std::to_string(tokens.size());
     result.error = "expected " + std::to_string(kTokenCount) + " tokens (" +
                    std::to_string(kEdgeCount) + " edges, then " + std::to_string(kCornerCount) +
-                   " corners), got " + std::to_string(tokens.size());
+                   " corners), got " + got;
     return result;
   }
   for (int i = 0; i < kTokenCount; ++i) {
@@ -45,13 +51,14 @@ FaceletConversion toFaceletText(std::string_view cube) {
     const bool isEdge = i < kEdgeCount;
     const std::size_t room = static_cast<std::size_t>(isEdge ? kEdgeTokenRoom : kCornerTokenRoom);
     if (token.size() > room) {
-      result.error = "token \"" + std::string(token) + "\" at " + describePosition(i) +
+      result.error = "token " + quotedToken(token) + " at " + describePosition(i) +
                      " is too long (at most " + std::to_string(room) + " characters)";
       return result;
     }
     // The solver reads a field up to its first NUL, so an embedded NUL would shorten the token.
     if (token.find('\0') != std::string_view::npos) {
-      result.error = "token at " + describePosition(i) + " holds a NUL byte";
+      result.error =
+          "token " + quotedToken(token) + " at " + describePosition(i) + " holds a NUL byte";
       return result;
     }
   }

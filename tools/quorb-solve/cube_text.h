@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,9 @@ inline constexpr std::string_view kSolvedCubeText =
     "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL ULF DRF DFL DLB DBR";
 
 // Splits at blanks (space, tab, carriage return, line feed); never yields an empty token.
-std::vector<std::string_view> splitTokens(std::string_view text);
+// Stops after maxTokens tokens, so that a huge line costs no more than the tokens wanted.
+std::vector<std::string_view> splitTokens(
+    std::string_view text, std::size_t maxTokens = std::numeric_limits<std::size_t>::max());
 
 // The two buffers the solver reads: every field padded with NUL bytes.
 struct FaceletText {
@@ -41,7 +44,7 @@ struct FaceletText {
 };
 
 // Result of toFaceletText: when ok is false, text is all NUL and error says which token or
-// count is wrong, in one line without a line break.
+// count is wrong, in one short line of printable text (the token quoted by quotedToken).
 struct FaceletConversion {
   bool ok = false;
   FaceletText text{};

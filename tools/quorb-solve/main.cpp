@@ -2,10 +2,12 @@
 // prints one line per cube, in input order; or prints random cubes to feed it.
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -16,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "quorb-solve/checked_output.h"
 #include "quorb-solve/command_line.h"
 #include "quorb-solve/cube_text.h"
+#include "quorb-solve/quoted_input.h"
 #include "quorb-solve/random_cube.h"
 #include "solver/two_phase_solver.h"
 
@@ -25,6 +29,7 @@ namespace {
 
 using quorb::solver::SolveOutcome;
 using quorb::solver::TwoPhaseSolver;
+using quorb::solvetool::CheckedOutput;
 using quorb::solvetool::CommandLine;
 using quorb::solvetool::Options;
 using Clock = std::chrono::steady_clock;
@@ -54,7 +59,8 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --time-ms MS  search time limit per cube in milliseconds (default 2000)\n"
     "  --target N    stop a search once it has a solution shorter than N face turns\n"
-    "                (default 20); 0 keeps searching for shorter ones until the time limit\n"
+    "                (default 20); 0 keeps searching for shorter ones until the time limit;\n"
+    "                30 or more takes the first solution found (none is longer than 29)\n"
     "  --jobs N      solve up to N cubes at once on N threads that share one set of tables\n"
     "                (default 1, at most 256); the output keeps the input order\n"
     "  --verbose     write the table build log, the search statistics and every improved\n"
@@ -71,29 +77,32 @@ constexpr const char* kHelp =
     "  --            end of options: later arguments are cubes even if they start with \"--\"\n"
     "\n"
     "The tables are built once per run. Exit status: 0 when every cube was solved, 1 when any\n"
-    "output line is an error or the tables could not be built, 2 for bad usage.\n";
+    "output line is an error, the tables could not be built, standard input could not be\n"
+    "read or standard output could not be written (said on standard error), 2 for bad usage.\n";
 
-int printRandomCubes(std::uint64_t count, std::uint64_t seed) {
+constexpr const char* kReadFailedFormat = "quorb-solve: cannot read the standard input: %s\n";
+
+int printRandomCubes(CheckedOutput& output, std::uint64_t count, std::uint64_t seed) {
   quorb::cubetext::RandomCubeGenerator generator(seed);
   for (std::uint64_t i = 0; i < count; ++i) {
-    const std::string line = generator.nextText() + '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    if (!output.write(generator.nextText() + '\n', false)) return 1;
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return 0;
 }
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The engine's rejection lines end in line breaks; the output line holds them joined.
+// The engine's rejection lines end in line breaks; the output line holds them joined. They
+// repeat the tokens they refuse, so their bytes are escaped as a quoted token's are.
 std::string joinRejection(const quorb::solver::MessageSink& lines, const char* fallback) {
   std::string joined;
   for (std::string line : lines) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.empty()) continue;
     if (!joined.empty()) joined += "; ";
-    joined += line;
+    joined += quorb::cubetext::escapedBytes(line);
   }
   return joined.empty() ? std::string(fallback) : joined;
 }
@@ -204,15 +213,14 @@ class CubeQueue {
 // Prints results in input order as soon as every earlier one is done.
 class OrderedPrinter {
  public:
-  explicit OrderedPrinter(bool times) : times_(times) {}
+  OrderedPrinter(CheckedOutput& output, bool times) : output_(output), times_(times) {}
 
   void deliver(std::size_t index, CubeResult result) {
     std::lock_guard lock(mutex_);
     waiting_.emplace(index, std::move(result));
     while (!waiting_.empty() && waiting_.begin()->first == nextIndex_) {
       const CubeResult& ready = waiting_.begin()->second;
-      std::fprintf(stdout, "%s\n", ready.line.c_str());
-      std::fflush(stdout);
+      output_.write(ready.line + '\n', true);
       if (times_)
         std::fprintf(stderr, "times: cube %zu %.3f\n", nextIndex_ + 1, ready.milliseconds);
       if (!ready.solved) anyError_ = true;
@@ -226,6 +234,7 @@ class OrderedPrinter {
   std::mutex mutex_;
   std::map<std::size_t, CubeResult> waiting_;
   std::size_t nextIndex_ = 0;
+  CheckedOutput& output_;
   bool times_;
   bool anyError_ = false;
 };
@@ -252,7 +261,7 @@ long peakMemoryKib() {
   return usage.ru_maxrss;  // kibibytes on Linux
 }
 
-int solveCubes(const Options& options) {
+int solveCubes(CheckedOutput& output, const Options& options) {
   const Clock::time_point buildStart = Clock::now();
   TwoPhaseSolver master;
   configure(master, options);
@@ -264,9 +273,10 @@ int solveCubes(const Options& options) {
 
   const Clock::time_point solveStart = Clock::now();
   const std::shared_ptr<const quorb::solver::SolverTables> tables = master.sharedTables();
+  bool inputFailed = false;
   const auto jobs = static_cast<std::size_t>(options.jobs);
   CubeQueue queue(2 * jobs);
-  OrderedPrinter printer(options.times);
+  OrderedPrinter printer(output, options.times);
   std::vector<std::thread> workers;
   workers.reserve(jobs);
   for (std::size_t w = 0; w < jobs; ++w) {
@@ -275,14 +285,22 @@ int solveCubes(const Options& options) {
       configure(solver, options);
       std::size_t index = 0;
       std::string cube;
-      while (queue.pop(index, cube)) printer.deliver(index, solveCube(solver, cube));
+      // Once the output is lost, the cubes still queued are passed over unsolved.
+      while (queue.pop(index, cube)) {
+        printer.deliver(index, output.failed() ? CubeResult{} : solveCube(solver, cube));
+      }
     });
   }
   if (!options.cubes.empty()) {
     for (const std::string& cube : options.cubes) queue.push(cube);
   } else {
     std::string line;
-    while (std::getline(std::cin, line)) queue.push(std::move(line));
+    while (!output.failed() && std::getline(std::cin, line)) queue.push(std::move(line));
+    // std::cin reads through stdin here, so a failed read leaves stdin's error flag set.
+    if (std::ferror(stdin) != 0) {
+      inputFailed = true;
+      std::fprintf(stderr, kReadFailedFormat, std::strerror(errno));
+    }
   }
   queue.close();
   for (std::thread& worker : workers) worker.join();
@@ -291,7 +309,7 @@ int solveCubes(const Options& options) {
     std::fprintf(stderr, "times: total %.3f\n", millisecondsSince(solveStart));
     std::fprintf(stderr, "times: peak-memory %ld\n", peakMemoryKib());
   }
-  return printer.anyError() ? 1 : 0;
+  return printer.anyError() || inputFailed || output.failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -304,10 +322,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = commandLine.options;
+  CheckedOutput output(stdout);
+  int status = 0;
   if (options.help) {
-    std::fprintf(stdout, "%s\n%s", kUsage, kHelp);
-    return 0;
+    output.write(std::string(kUsage) + '\n' + kHelp, false);
+  } else if (options.randomCount) {
+    status = printRandomCubes(output, *options.randomCount, options.seed.value_or(1));
+  } else {
+    status = solveCubes(output, options);
   }
-  if (options.randomCount) return printRandomCubes(*options.randomCount, options.seed.value_or(1));
-  return solveCubes(options);
+  // Until the stream is closed, the last of its output may still sit in its buffer.
+  if (!output.close()) status = 1;
+  return status;
 }
