@@ -10,31 +10,25 @@
 // on the standard error stream with its line number), 2 for bad usage or when there is no
 // display to open the window on, 3 when the program could not start (its error box is shown,
 // or with --headless printed on the standard error stream).
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <string_view>
 
+#include "command_line.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/resources.h"
 #include "script.h"
+#include "script_file.h"
 #include "script_session.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr const char* kCannotReadScript = "cannot read the script";
 
-constexpr const char* kUsage =
-    "usage: quorbcube\n"
-    "       quorbcube --headless --script FILE\n"
-    "       quorbcube --headless -e 'LINE; LINE; ...'\n";
-
-int Usage(const char* problem) {
-  std::cerr << "quorbcube: " << problem << "\n" << kUsage;
+int Usage(const std::string& problem) {
+  std::cerr << "quorbcube: " << problem << "\n" << quorb::script::kUsage;
   return kExitUsage;
 }
 
@@ -66,46 +60,34 @@ int RunOnDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 1) return RunOnDisplay();
-
-  bool headless = false;
-  std::string scriptFile;
-  std::string inlineScript;
-  bool haveScript = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--headless") {
-      headless = true;
-    } else if (argument == "--script" || argument == "-e") {
-      if (i + 1 >= argc) return Usage("missing script after --script or -e");
-      if (haveScript) return Usage("give one script only");
-      haveScript = true;
-      (argument == "-e" ? inlineScript : scriptFile) = argv[++i];
-    } else if (argument == "--help" || argument == "-h") {
-      std::cout << kUsage;
+  using quorb::script::CommandLineAction;
+  const quorb::script::CommandLine commandLine = quorb::script::ParseCommandLine(argc, argv);
+  switch (commandLine.action) {
+    case CommandLineAction::openDisplay:
+      return RunOnDisplay();
+    case CommandLineAction::printHelp:
+      std::cout << quorb::script::kUsage;
       return 0;
-    } else {
-      return Usage(("unknown argument " + std::string(argument)).c_str());
-    }
+    case CommandLineAction::badUsage:
+      return Usage(commandLine.problem);
+    case CommandLineAction::runScript:
+      break;
   }
-  if (!headless) return Usage("a script runs only with --headless");
-  if (!haveScript) return Usage("--headless needs --script FILE or -e 'LINES'");
 
+  const bool fromFile = commandLine.source == quorb::script::ScriptSource::file;
   quorb::script::ParseResult parsed;
-  if (!scriptFile.empty()) {
-    std::ifstream file(scriptFile, std::ios::binary);
-    if (!file) {
-      std::cerr << "quorbcube: cannot read the script " << scriptFile << "\n";
+  if (fromFile) {
+    std::string text;
+    if (!quorb::script::ReadScriptFile(commandLine.script, &text)) {
+      std::cerr << "quorbcube: " << kCannotReadScript << " " << commandLine.script << "\n";
       return quorb::script::kExitScriptError;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    parsed = quorb::script::ParseScriptText(text.str());
+    parsed = quorb::script::ParseScriptText(text);
   } else {
-    parsed = quorb::script::ParseInlineScript(inlineScript);
+    parsed = quorb::script::ParseInlineScript(commandLine.script);
   }
   if (!parsed.error.empty()) {
-    std::cerr << "quorbcube: " << (scriptFile.empty() ? std::string("-e") : scriptFile) << ": "
+    std::cerr << "quorbcube: " << (fromFile ? commandLine.script : std::string("-e")) << ": "
               << parsed.error << "\n";
     return quorb::script::kExitScriptError;
   }

@@ -1,6 +1,8 @@
 // quorbcube run as a person runs it: its arguments, its exit status, what scripts print and
 // the errors they get, and the pictures they write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/png_file.h"
@@ -184,6 +187,40 @@ TEST_F(QuorbcubeTool, ScriptErrorsNameTheirLineAndExitWithOne) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("line 2: no window is titled \"Colour Chart\""), std::string::npos)
       << run.err;
+}
+
+TEST_F(QuorbcubeTool, AScriptThatCannotBeReadIsAnErrorWithOne) {
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"a missing file", (dir_ / "missing.txt").string()},
+      {"a directory", dir_.string()},
+      {"an empty name", ""},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Quorbcube({"--headless", "--script", c.path});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.err, "quorbcube: cannot read the script " + c.path + "\n") << c.name;
+  }
+}
+
+// A named pipe is the user's choice of script: it is read to its end like a file.
+TEST_F(QuorbcubeTool, AScriptFromANamedPipeIsRead) {
+  const std::filesystem::path pipe = dir_ / "script.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Opening the pipe for writing waits for the program to open it for reading.
+  std::thread writer([&pipe] { std::ofstream(pipe) << "title\ncube\n"; });
+  const ToolRun run = Quorbcube({"--headless", "--script", pipe.string()});
+  // Releases the writer should the program not have opened the pipe.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (reader >= 0) ::close(reader);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')).rfind("Quorb Cube", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\n00 01 02 03 04 05 00"), std::string::npos) << run.out;
 }
 
 TEST_F(QuorbcubeTool, ScreenshotWritesTheMainWindowsClientArea) {

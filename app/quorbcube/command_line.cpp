@@ -1,0 +1,49 @@
+#include "command_line.h"
+
+#include <string_view>
+#include <utility>
+
+namespace quorb::script {
+
+namespace {
+
+CommandLine BadUsage(std::string problem) {
+  CommandLine line;
+  line.action = CommandLineAction::badUsage;
+  line.problem = std::move(problem);
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  if (argc == 1) return line;
+
+  bool headless = false;
+  bool haveScript = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--headless") {
+      headless = true;
+    } else if (argument == "--script" || argument == "-e") {
+      if (i + 1 >= argc) return BadUsage("missing script after --script or -e");
+      if (haveScript) return BadUsage("give one script only");
+      haveScript = true;
+      line.source = argument == "-e" ? ScriptSource::inlineText : ScriptSource::file;
+      line.script = argv[++i];
+    } else if (argument == "--help" || argument == "-h") {
+      CommandLine help;
+      help.action = CommandLineAction::printHelp;
+      return help;
+    } else {
+      return BadUsage("unknown argument " + std::string(argument));
+    }
+  }
+  if (!headless) return BadUsage("a script runs only with --headless");
+  if (!haveScript) return BadUsage("--headless needs --script FILE or -e 'LINES'");
+  line.action = CommandLineAction::runScript;
+  return line;
+}
+
+}  // namespace quorb::script

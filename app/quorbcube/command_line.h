@@ -1,0 +1,33 @@
+// quorbcube's command line: what its arguments ask for, or why they cannot be taken. No
+// platform is needed, so the parser can be tested and fuzzed alone.
+//
+//   quorbcube                                   open the window on the desktop
+//   quorbcube --headless --script FILE          run the script in FILE on the headless backend
+//   quorbcube --headless -e 'LINE; LINE; ...'   run these lines
+//   quorbcube --help | -h                       print the usage
+#pragma once
+
+#include <string>
+
+namespace quorb::script {
+
+inline constexpr const char* kUsage =
+    "usage: quorbcube\n"
+    "       quorbcube --headless --script FILE\n"
+    "       quorbcube --headless -e 'LINE; LINE; ...'\n";
+
+enum class CommandLineAction { openDisplay, printHelp, runScript, badUsage };
+enum class ScriptSource { file, inlineText };
+
+struct CommandLine {
+  CommandLineAction action = CommandLineAction::openDisplay;
+  ScriptSource source = ScriptSource::file;  // runScript
+  std::string script;                        // runScript: the file's name or the -e text
+  std::string problem;                       // badUsage: what is wrong, for the usage message
+};
+
+// `argv` holds `argc` arguments, the program's name first, as main receives them. The arguments
+// are taken in order: --help stops at once, a bad one stops with its problem.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace quorb::script

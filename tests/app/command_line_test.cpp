@@ -1,0 +1,85 @@
+// quorbcube's arguments: what each command line asks for, and the problem named for each one
+// that cannot be taken.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+
+namespace {
+
+using quorb::script::CommandLine;
+using quorb::script::CommandLineAction;
+using quorb::script::ParseCommandLine;
+using quorb::script::ScriptSource;
+
+CommandLine Parse(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"quorbcube"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, ScriptsRunOnlyHeadless) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    ScriptSource source;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"a file", {"--headless", "--script", "demo.txt"}, ScriptSource::file, "demo.txt"},
+      {"--headless after the file", {"--script", "demo.txt", "--headless"}, ScriptSource::file,
+       "demo.txt"},
+      {"an empty file name is a file still", {"--headless", "--script", ""}, ScriptSource::file,
+       ""},
+      {"inline lines", {"--headless", "-e", "title; cube"}, ScriptSource::inlineText,
+       "title; cube"},
+      {"empty inline lines", {"--headless", "-e", ""}, ScriptSource::inlineText, ""},
+      {"a script that looks like an option", {"--headless", "-e", "--help"},
+       ScriptSource::inlineText, "--help"},
+      {"--headless twice", {"--headless", "--headless", "-e", "title"}, ScriptSource::inlineText,
+       "title"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.arguments);
+    EXPECT_EQ(line.action, CommandLineAction::runScript) << c.name << ": " << line.problem;
+    EXPECT_EQ(line.source, c.source) << c.name;
+    EXPECT_EQ(line.script, c.script) << c.name;
+    EXPECT_EQ(line.problem, "") << c.name;
+  }
+}
+
+TEST(CommandLine, NoArgumentsOpenTheWindowAndHelpStopsAtOnce) {
+  EXPECT_EQ(Parse({}).action, CommandLineAction::openDisplay);
+  EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::printHelp);
+  EXPECT_EQ(Parse({"-h", "--bogus"}).action, CommandLineAction::printHelp);
+  EXPECT_EQ(Parse({"--headless", "-e", "title", "-h"}).action, CommandLineAction::printHelp);
+}
+
+TEST(CommandLine, BadUsageNamesTheProblem) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"--headless"}, "--headless needs --script FILE or -e 'LINES'"},
+      {{"--script", "x"}, "a script runs only with --headless"},
+      {{"-e", "title"}, "a script runs only with --headless"},
+      {{"--headless", "--script"}, "missing script after --script or -e"},
+      {{"--headless", "-e"}, "missing script after --script or -e"},
+      {{"--headless", "-e", "title", "-e", "cube"}, "give one script only"},
+      {{"--headless", "--script", "a", "-e", "cube"}, "give one script only"},
+      {{"--fast"}, "unknown argument --fast"},
+      {{""}, "unknown argument "},
+      {{"--bogus", "--help"}, "unknown argument --bogus"},
+      {{"--headless", "-e", "title", "extra"}, "unknown argument extra"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.arguments);
+    EXPECT_EQ(line.action, CommandLineAction::badUsage) << c.problem;
+    EXPECT_EQ(line.problem, c.problem);
+  }
+}
+
+}  // namespace
