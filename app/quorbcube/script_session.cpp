@@ -23,6 +23,9 @@ namespace quorb::script {
 
 namespace {
 
+// A client area without a pixel (a window sized down to its frame and menu) makes no picture.
+constexpr const char* kWindowTooSmall = "the window is too small to take a picture";
+
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
@@ -222,6 +225,7 @@ bool Session::Screenshot(const Line& line) {
   if (!platform::CopyClientPixels(window, &pixels, &width, &height)) {
     return Fail(line, "cannot read the window's picture");
   }
+  if (width <= 0 || height <= 0) return Fail(line, kWindowTooSmall);
   std::string problem;
   if (!WritePng(line.path, pixels, width, height, &problem)) {
     return Fail(line, "cannot write " + line.path + ": " + problem);

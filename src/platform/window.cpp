@@ -33,7 +33,15 @@ constexpr int kScrollBar = 17;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr int kCascadeStep = 26;
+// The largest side of a top-level window, frame included: what the widest screens show (8K),
+// so that no size asked for, by the program or a script, makes client pixels of gigabytes.
+constexpr int kMaxTopLevelSide = 8192;
 constexpr UINT kDoubleClickMs = 500;
+
+// A side of a window as asked for: never negative, and within kMaxTopLevelSide at the top level.
+int WindowSide(bool child, int side) {
+  return child ? std::max(0, side) : std::clamp(side, 0, kMaxTopLevelSide);
+}
 
 std::shared_ptr<WindowClass> FindClassLocked(Core& core, LPCSTR name) {
   if (name == nullptr) return nullptr;
@@ -374,8 +382,10 @@ BOOL PlaceInternal(HWND window, HWND insertAfter, int x, int y, int width, int h
     position.hwndInsertAfter = insertAfter;
     position.x = (flags & SWP_NOMOVE) ? w->rect.left : x;
     position.y = (flags & SWP_NOMOVE) ? w->rect.top : y;
-    position.cx = (flags & SWP_NOSIZE) ? w->rect.right - w->rect.left : std::max(0, width);
-    position.cy = (flags & SWP_NOSIZE) ? w->rect.bottom - w->rect.top : std::max(0, height);
+    position.cx =
+        (flags & SWP_NOSIZE) ? w->rect.right - w->rect.left : WindowSide(w->isChild(), width);
+    position.cy =
+        (flags & SWP_NOSIZE) ? w->rect.bottom - w->rect.top : WindowSide(w->isChild(), height);
     position.flags = flags;
   }
   SendMessageInternal(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
@@ -394,8 +404,10 @@ BOOL PlaceInternal(HWND window, HWND insertAfter, int x, int y, int width, int h
     const RECT old = w->rect;
     const int oldClientWidth = w->clientWidth();
     const int oldClientHeight = w->clientHeight();
-    w->rect = RECT{position.x, position.y, position.x + std::max(0, position.cx),
-                   position.y + std::max(0, position.cy)};
+    // Again, since WM_WINDOWPOSCHANGING may have changed the size.
+    position.cx = WindowSide(w->isChild(), position.cx);
+    position.cy = WindowSide(w->isChild(), position.cy);
+    w->rect = RECT{position.x, position.y, position.x + position.cx, position.y + position.cy};
     if ((flags & SWP_FRAMECHANGED) != 0) {
       w->insets = ComputeInsets(w->style, w->exStyle, !w->isChild() && w->menu != nullptr);
     }
@@ -729,7 +741,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         height = (style & WS_POPUP) != 0 ? 0 : detail::kDefaultHeight;
       }
     }
-    w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    w->rect =
+        RECT{x, y, x + detail::WindowSide(child, width), y + detail::WindowSide(child, height)};
     w->insets = detail::ComputeInsets(w->style, exStyle, windowMenu != nullptr);
     if (!child) {
       if (core.backendThread == 0) core.backendThread = w->queue->threadId;

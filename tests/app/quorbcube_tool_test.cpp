@@ -187,6 +187,13 @@ TEST_F(QuorbcubeTool, ScriptErrorsNameTheirLineAndExitWithOne) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("line 2: no window is titled \"Colour Chart\""), std::string::npos)
       << run.err;
+
+  // The square frame sized down to its menu leaves no client area to take a picture of.
+  run = Quorbcube({"--headless", "-e", "size 1 1; screenshot " + (dir_ / "none.png").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("line 2: the window is too small to take a picture"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("cannot write"), std::string::npos) << run.err;
 }
 
 TEST_F(QuorbcubeTool, AScriptThatCannotBeReadIsAnErrorWithOne) {

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "view/d3d9/device.h"
 
@@ -117,6 +118,71 @@ TEST(WindowSizing, TheFrameStaysSquareAndTheCursorFollows) {
     EXPECT_EQ(g_frameHeight, c.side);
     EXPECT_EQ(Cursor().x, hand.x + c.cursorDx);
     EXPECT_EQ(Cursor().y, hand.y + c.cursorDy);
+  }
+}
+
+// However large a size is asked for, by a script's size line or by the program itself, a window
+// ends at 8192 pixels on a side, frame included, the most a screen shows; its client area and
+// pixels end with it. (One side stays small where it can, so that the tree before the limit
+// fails these cases without running out of memory.)
+TEST(WindowSizing, NoWindowGrowsBeyondWhatAScreenShows) {
+  struct Case {
+    const char* name;
+    platform::HWND (*place)(ProgramSession& program);
+    int width;  // the outer size that results
+    int height;
+  };
+  const Case cases[] = {
+      {"size line, kept square",
+       [](ProgramSession& program) {
+         program.Run("size 9000 9000");
+         return g_mainWindow;
+       },
+       8192, 8192},
+      {"MoveWindow",
+       [](ProgramSession&) {
+         platform::MoveWindow(g_mainWindow, 0, 0, 9000, 300, 1);
+         return g_mainWindow;
+       },
+       8192, 300},
+      {"SetWindowPos",
+       [](ProgramSession&) {
+         platform::SetWindowPos(g_mainWindow, nullptr, 0, 0, 300, 2000000000,
+                                platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+         return g_mainWindow;
+       },
+       300, 8192},
+      {"a window created that large",
+       [](ProgramSession&) {
+         return platform::CreateWindowEx(0, quorb::kSubWindowClass, "Wide Window",
+                                         platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE, 0,
+                                         0, 40000, 200, nullptr, nullptr, quorb::g_instance,
+                                         nullptr);
+       },
+       8192, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramSession program;
+    ASSERT_TRUE(program.Start()) << program.Errors();
+    const platform::HWND window = c.place(program);
+    ASSERT_NE(window, nullptr);
+    program.Run("wait 0");
+    platform::RECT outer;
+    platform::GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, c.width);
+    EXPECT_EQ(outer.bottom - outer.top, c.height);
+    platform::RECT client;
+    platform::GetClientRect(window, &client);
+    EXPECT_LT(client.right, 8192);
+    EXPECT_LT(client.bottom, 8192);
+    if (window == g_mainWindow) {
+      // The program's size record heard the size that was taken.
+      EXPECT_EQ(g_frameWidth, c.width);
+      EXPECT_EQ(g_frameHeight, c.height);
+    } else {
+      platform::DestroyWindow(window);
+    }
   }
 }
 
