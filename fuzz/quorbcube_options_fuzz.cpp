@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<const char*> argv{"quorbcube"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  const CommandLine line = quorb::script::ParseCommandLine(static_cast<int>(argv.size()),
-                                                           argv.data());
+  const CommandLine line =
+      quorb::script::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 
   Check((line.action == CommandLineAction::openDisplay) == arguments.empty());
   Check((line.action == CommandLineAction::badUsage) == !line.problem.empty());

@@ -8,7 +8,7 @@ namespace quorb::script {
 bool ReadScriptFile(const std::string& path, std::string* text) {
   text->clear();
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                              &std::fclose);
+                                                             &std::fclose);
   if (file == nullptr) return false;
   // A directory opens on Linux; its first read fails, which ferror reports.
   char buffer[1 << 16];

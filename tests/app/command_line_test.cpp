@@ -1,11 +1,11 @@
 // quorbcube's arguments: what each command line asks for, and the problem named for each one
 // that cannot be taken.
+#include "command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "command_line.h"
 
 namespace {
 
@@ -29,16 +29,26 @@ TEST(CommandLine, ScriptsRunOnlyHeadless) {
   };
   const Case cases[] = {
       {"a file", {"--headless", "--script", "demo.txt"}, ScriptSource::file, "demo.txt"},
-      {"--headless after the file", {"--script", "demo.txt", "--headless"}, ScriptSource::file,
+      {"--headless after the file",
+       {"--script", "demo.txt", "--headless"},
+       ScriptSource::file,
        "demo.txt"},
-      {"an empty file name is a file still", {"--headless", "--script", ""}, ScriptSource::file,
+      {"an empty file name is a file still",
+       {"--headless", "--script", ""},
+       ScriptSource::file,
        ""},
-      {"inline lines", {"--headless", "-e", "title; cube"}, ScriptSource::inlineText,
+      {"inline lines",
+       {"--headless", "-e", "title; cube"},
+       ScriptSource::inlineText,
        "title; cube"},
       {"empty inline lines", {"--headless", "-e", ""}, ScriptSource::inlineText, ""},
-      {"a script that looks like an option", {"--headless", "-e", "--help"},
-       ScriptSource::inlineText, "--help"},
-      {"--headless twice", {"--headless", "--headless", "-e", "title"}, ScriptSource::inlineText,
+      {"a script that looks like an option",
+       {"--headless", "-e", "--help"},
+       ScriptSource::inlineText,
+       "--help"},
+      {"--headless twice",
+       {"--headless", "--headless", "-e", "title"},
+       ScriptSource::inlineText,
        "title"},
   };
   for (const Case& c : cases) {

@@ -155,9 +155,8 @@ TEST(WindowSizing, NoWindowGrowsBeyondWhatAScreenShows) {
       {"a window created that large",
        [](ProgramSession&) {
          return platform::CreateWindowEx(0, quorb::kSubWindowClass, "Wide Window",
-                                         platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE, 0,
-                                         0, 40000, 200, nullptr, nullptr, quorb::g_instance,
-                                         nullptr);
+                                         platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE, 0, 0,
+                                         40000, 200, nullptr, nullptr, quorb::g_instance, nullptr);
        },
        8192, 200},
   };
