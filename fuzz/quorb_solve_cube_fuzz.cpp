@@ -71,6 +71,8 @@ void checkPlainNamesKept(std::string_view input, const std::string& canonical) {
   for (std::size_t i = 0; i < given.size(); ++i) {
     const bool isEdge = i < static_cast<std::size_t>(quorb::cubetext::kEdgeCount);
     const char* const* names = isEdge ? quorb::solver::kEdgeNames : quorb::solver::kCornerNames;
+    // Every edge name, and the corner names of the three orientations (the other 24 corner
+    // names list a cubie's letters the other way round).
     for (int j = 0; j < 24; ++j) {
       if (given[i] == names[j] && parsed[i] != given[i]) __builtin_trap();
     }
