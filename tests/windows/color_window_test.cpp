@@ -26,6 +26,7 @@
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "windows/secondary_windows.h"
+#include "windows/teacher_window.h"
 
 namespace quorb {
 namespace {
@@ -97,6 +98,9 @@ class ColorWindowTest : public ::testing::Test {
   void TearDown() override {
     // Windows outlive a program run in this process; leave none for the next test.
     if (ColorWindow() != nullptr) program.Run("target Color Options; close; target main");
+    if (platform::FindWindow(nullptr, kTeacherTitle) != nullptr) {
+      program.Run("target " + std::string(kTeacherTitle) + "; close; target main");
+    }
     platform::SetClockMode(platform::ClockMode::kReal);
   }
   std::vector<platform::headless::DialogRecord> Dialogs() {
@@ -298,9 +302,8 @@ TEST_F(ColorWindowTest, NewColoursShowAtOnceInColorOptionsAndTheTeachersLegend) 
       {"chosen in Color Options",
        ClickColors(RowPoint(20, 3)) + "; dialog color 1a2b3c; " + ClickColors(RowPoint(20, 3))},
   };
-  const std::string teacher = "Quorb Cube Teacher";
   program.Run("command 40008; command 40009");
-  ASSERT_NE(platform::FindWindow(nullptr, teacher.c_str()), nullptr);
+  ASSERT_NE(platform::FindWindow(nullptr, kTeacherTitle), nullptr);
   ASSERT_EQ(g_teacherStep, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,7 +312,7 @@ TEST_F(ColorWindowTest, NewColoursShowAtOnceInColorOptionsAndTheTeachersLegend) 
     ASSERT_NE(g_faceColors, before);
     const ProgramSession::Picture options = WindowPicture(ColorWindow());
     const ProgramSession::Picture legend =
-        WindowPicture(platform::FindWindow(nullptr, teacher.c_str()));
+        WindowPicture(platform::FindWindow(nullptr, kTeacherTitle));
     for (int color = 0; color < kColorCount; ++color) {
       const std::uint32_t rgb = g_faceColors[static_cast<std::size_t>(color)] & 0xFFFFFFu;
       const int top = kColorHeadingHeight + kColorRowHeight * color;
@@ -320,7 +323,6 @@ TEST_F(ColorWindowTest, NewColoursShowAtOnceInColorOptionsAndTheTeachersLegend) 
       EXPECT_EQ(legend.Rgb(square.x, square.y), rgb) << "legend colour " << color;
     }
   }
-  program.Run("target " + teacher + "; close; target main");
   std::filesystem::remove(file);
 }
 
