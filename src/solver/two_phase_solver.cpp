@@ -73,8 +73,10 @@ std::int32_t TwoPhaseSolver::initialize(SolverOptions solverOptions, ProgressRep
     std::lock_guard lock(buildMutex_);
     buildResult_.store(result);
     building_ = false;
+    // Under the lock: once release() sees the build over it may destroy this solver, the
+    // condition variable with it, so nothing of the solver is touched after the unlock.
+    buildDone_.notify_all();
   }
-  buildDone_.notify_all();
   return result == BuildResult::ready ? 0 : 1;
 }
 

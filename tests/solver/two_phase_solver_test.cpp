@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -287,6 +288,49 @@ TEST(TwoPhaseSolverLifeTest, ReleaseWhileInitializeRunsStopsTheBuilderAndWaitsFo
     }
     solver.release();
     std::fclose(log);
+  }
+}
+
+std::atomic<std::int32_t> g_destroyAtProgress{0};
+std::atomic<bool> g_destroyProgressReached{false};
+void signalDestroyProgress(std::int32_t percent) {
+  if (percent >= g_destroyAtProgress.load()) g_destroyProgressReached.store(true);
+}
+
+// The solver destroyed on this thread while another builds its tables: its destructor stops
+// the builder and waits for it, and once the destructor goes on the builder must touch nothing
+// of the solver. Run under the thread sanitizer in CI, which sees any access after the wait.
+TEST(TwoPhaseSolverLifeTest, DestroyingTheSolverMidBuildOrAsTheBuildEndsIsSafe) {
+  struct Case {
+    const char* name;
+    std::int32_t progress;  // destroyed once the build reports this much
+    int rounds;
+  };
+  const Case cases[] = {{"mid-build, after progress 3", 3, 20},
+                        {"mid-build, after progress 50", 50, 2},
+                        {"as the build ends, after progress 100", 100, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int round = 0; round < c.rounds; ++round) {
+      g_destroyAtProgress.store(c.progress);
+      g_destroyProgressReached.store(false);
+      auto solver = std::make_unique<TwoPhaseSolver>();
+      solver->setStreams({nullptr, nullptr});
+      TwoPhaseSolver* building = solver.get();
+      std::int32_t result = -1;
+      std::thread builder([building, &result] {
+        result = building->initialize(SolverOptions{}, signalDestroyProgress);
+      });
+      while (!g_destroyProgressReached.load()) std::this_thread::yield();
+      solver.reset();
+      builder.join();
+      // Progress 100 comes once the tables are published: that build has succeeded.
+      if (c.progress == 100) {
+        EXPECT_EQ(result, 0) << "round " << round;
+      } else {
+        EXPECT_TRUE(result == 0 || result == 1) << "round " << round << ": " << result;
+      }
+    }
   }
 }
 
