@@ -1,11 +1,14 @@
-// What every table builder is handed: the log stream, the progress reporter and the stop
-// request of the solver that builds it.
+// What every table builder is handed: the log stream, the progress reporter, the stop
+// request and the memory budget of the solver that builds it.
 #pragma once
 
 #include <atomic>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "solver/solver_types.h"
 
@@ -15,6 +18,8 @@ struct BuildContext {
   std::FILE* log = nullptr;                          // build log; null drops it
   ProgressReporter reporter = nullptr;               // null reports nothing
   const std::atomic<bool>* stopRequested = nullptr;  // set by release() on another thread
+  // Bytes the tables may still take; null is no limit. Only the building thread allocates.
+  std::size_t* memoryLeft = nullptr;
 
   // Formatted output, flushed at once: many lines end without a line break while the next
   // table is being built.
@@ -29,6 +34,17 @@ struct BuildContext {
 
   void report(std::int32_t percent) const {
     if (reporter != nullptr && !stopped()) reporter(percent);
+  }
+
+  // The storage of one table, uninitialised; null when the memory or the budget runs out.
+  template <typename Entry>
+  std::unique_ptr<Entry[]> allocate(std::size_t count) const {
+    const std::size_t bytes = count * sizeof(Entry);
+    if (memoryLeft != nullptr) {
+      if (bytes > *memoryLeft) return nullptr;
+      *memoryLeft -= bytes;
+    }
+    return std::unique_ptr<Entry[]>(new (std::nothrow) Entry[count]);
   }
 
   bool stopped() const {

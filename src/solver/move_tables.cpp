@@ -138,8 +138,9 @@ void fillMoveRows(Entry* const* rows, std::int32_t count, Arrangement prototype,
 
 template <typename Entry, typename Set, typename Turn, typename Get>
 bool buildMoveTable(MoveTable<Entry>& table, std::int32_t rowLength, std::uint32_t mask,
-                    std::int32_t count, Arrangement prototype, Set set, Turn turn, Get get) {
-  if (!table.allocate(kMoveCount, rowLength)) return false;
+                    std::int32_t count, Arrangement prototype, Set set, Turn turn, Get get,
+                    const BuildContext& context) {
+  if (!table.allocate(kMoveCount, rowLength, context)) return false;
   table.mask = mask;
   table.count = count;
   Entry* rows[kMoveCount];
@@ -149,9 +150,10 @@ bool buildMoveTable(MoveTable<Entry>& table, std::int32_t rowLength, std::uint32
 }
 
 template <typename Exchange>
-bool buildPhase2Table(MoveTable<std::uint16_t>& table, std::int32_t slots, Exchange exchange) {
+bool buildPhase2Table(MoveTable<std::uint16_t>& table, std::int32_t slots, Exchange exchange,
+                      const BuildContext& context) {
   const std::int32_t count = factorial(slots);
-  if (!table.allocate(kPhase2MoveCount, count)) return false;
+  if (!table.allocate(kPhase2MoveCount, count, context)) return false;
   table.count = count;
   forEachRow(
       count, kValuesPerBlock, threadsFor(count),
@@ -170,8 +172,8 @@ bool buildPhase2Table(MoveTable<std::uint16_t>& table, std::int32_t slots, Excha
   return true;
 }
 
-bool buildUpDownEdgePermutationMoves(MoveTable<std::uint16_t>& table) {
-  return buildPhase2Table(table, 8, [&table](const Arrangement& start, std::int32_t i) {
+bool buildUpDownEdgePermutationMoves(MoveTable<std::uint16_t>& table, const BuildContext& context) {
+  const auto exchange = [&table](const Arrangement& start, std::int32_t i) {
     for (int c = 0; c < 2; ++c) {
       Arrangement a = start;
       cycle(a.values, kUpDownEdgeCycles[c]);
@@ -182,18 +184,20 @@ bool buildUpDownEdgePermutationMoves(MoveTable<std::uint16_t>& table) {
       std::swap(a.values[half.upDown[0]], a.values[half.upDown[1]]);
       table.row(half.row)[i] = static_cast<std::uint16_t>(a.arrangementRank());
     }
-  });
+  };
+  return buildPhase2Table(table, 8, exchange, context);
 }
 
-bool buildMiddleEdgePermutationMoves(MoveTable<std::uint16_t>& table) {
-  return buildPhase2Table(table, 4, [&table](const Arrangement& start, std::int32_t i) {
+bool buildMiddleEdgePermutationMoves(MoveTable<std::uint16_t>& table, const BuildContext& context) {
+  const auto exchange = [&table](const Arrangement& start, std::int32_t i) {
     for (int row : kUpDownCycleRows) table.row(row)[i] = static_cast<std::uint16_t>(i);
     for (const HalfTurnExchange& half : kHalfTurnExchanges) {
       Arrangement a = start;
       std::swap(a.values[half.middle[0]], a.values[half.middle[1]]);
       table.row(half.row)[i] = static_cast<std::uint16_t>(a.arrangementRank());
     }
-  });
+  };
+  return buildPhase2Table(table, 4, exchange, context);
 }
 
 // The eight slot labels of every layer position number (labels 1..4, 0 = empty).
@@ -238,7 +242,9 @@ std::uint16_t mergeLayers(const std::uint8_t* up, const std::uint8_t* down) {
 
 bool buildLayerMerge(SliceEdgeTables& tables, const BuildContext& context) {
   auto slots = std::unique_ptr<LayerSlots>(new (std::nothrow) LayerSlots);
-  if (!slots || !tables.layerMerge.allocate(kEdgeLayerPositions, kEdgeLayerPositions)) return false;
+  if (!slots || !tables.layerMerge.allocate(kEdgeLayerPositions, kEdgeLayerPositions, context)) {
+    return false;
+  }
   tables.layerMerge.count = kEdgeLayerPositions;
   for (std::int32_t u = 0; u < kEdgeLayerPositions; ++u) {
     Arrangement a(8, 4);
@@ -268,8 +274,8 @@ bool buildLayerMerge(SliceEdgeTables& tables, const BuildContext& context) {
 }
 
 template <typename Entry, typename Convert>
-bool buildConversion(MoveTable<Entry>& table, Convert convert) {
-  if (!table.allocate(1, kSliceEdgePositions)) return false;
+bool buildConversion(MoveTable<Entry>& table, Convert convert, const BuildContext& context) {
+  if (!table.allocate(1, kSliceEdgePositions, context)) return false;
   table.count = kSliceEdgePositions;
   Entry* row = table.row(0);
   forEachRow(
@@ -281,7 +287,7 @@ bool buildConversion(MoveTable<Entry>& table, Convert convert) {
 TableBuildStatus buildSliceEdgeTables(SliceEdgeTables& tables, std::uint32_t edgeUnplacedBits,
                                       const BuildContext& context) {
   tables.mask = edgeUnplacedBits;
-  if (!tables.positions.allocate(3 * kMoveCount, kSliceEdgePositions))
+  if (!tables.positions.allocate(3 * kMoveCount, kSliceEdgePositions, context))
     return TableBuildStatus::outOfMemory;
   tables.positions.mask = edgeUnplacedBits;
   tables.positions.count = kSliceEdgePositions;
@@ -306,20 +312,22 @@ TableBuildStatus buildSliceEdgeTables(SliceEdgeTables& tables, std::uint32_t edg
   if (context.stopped()) return TableBuildStatus::stopped;
 
   context.print(" - slice edges' transformations...\n   - up...    ");
-  if (!buildConversion(tables.upConversion, edgeLayerPosition))
+  if (!buildConversion(tables.upConversion, edgeLayerPosition, context))
     return TableBuildStatus::outOfMemory;
   context.print(" %i items.\n   - down...  ", kSliceEdgePositions);
-  if (!buildConversion(tables.downConversion, edgeLayerPosition))
+  if (!buildConversion(tables.downConversion, edgeLayerPosition, context))
     return TableBuildStatus::outOfMemory;
   context.print(" %i items.\n   - middle...", kSliceEdgePositions);
-  if (!buildConversion(tables.middleConversion, middleEdgePermutation))
+  if (!buildConversion(tables.middleConversion, middleEdgePermutation, context))
     return TableBuildStatus::outOfMemory;
   context.print(" %i items.\n", kSliceEdgePositions);
 
   context.print(" - slice edges' characters for phase 2...\n   - up...  ");
-  if (!buildConversion(tables.upReady, isPhase2Ready)) return TableBuildStatus::outOfMemory;
+  if (!buildConversion(tables.upReady, isPhase2Ready, context))
+    return TableBuildStatus::outOfMemory;
   context.print(" %i items.\n   - down...", kSliceEdgePositions);
-  if (!buildConversion(tables.downReady, isPhase2Ready)) return TableBuildStatus::outOfMemory;
+  if (!buildConversion(tables.downReady, isPhase2Ready, context))
+    return TableBuildStatus::outOfMemory;
   context.print(" %i items.\n", kSliceEdgePositions);
   return TableBuildStatus::built;
 }
@@ -347,14 +355,15 @@ TableBuildStatus buildTransformationTables(TransformationTables& tables,
   context.print(" - twists of corners...");
   if (!buildMoveTable(tables.twistMoves, kMaxCornerTwists, cornerMask, cornerTwistCount(cornerMask),
                       cornerTwistArrangement(cornerMask), cornerTwistSet, turnOrientedCorners,
-                      cornerTwistGet)) {
+                      cornerTwistGet, context)) {
     return kOutOfMemory;
   }
   context.print(" %i items per move.\n", tables.twistMoves.count);
 
   context.print(" - flips of edges...");
   if (!buildMoveTable(tables.flipMoves, kMaxEdgeFlips, edgeMask, edgeFlipCount(edgeMask),
-                      edgeFlipArrangement(edgeMask), edgeFlipSet, turnFlippedEdges, edgeFlipGet)) {
+                      edgeFlipArrangement(edgeMask), edgeFlipSet, turnFlippedEdges, edgeFlipGet,
+                      context)) {
     return kOutOfMemory;
   }
   context.print(" %i items per move.\n", tables.flipMoves.count);
@@ -362,7 +371,7 @@ TableBuildStatus buildTransformationTables(TransformationTables& tables,
   context.print(" - locations of middle edges...");
   if (!buildMoveTable(tables.locationMoves, kMiddleEdgeLocations, edgeBits,
                       middleEdgeLocationCount(edgeBits), middleEdgeLocationArrangement(edgeBits),
-                      middleEdgeLocationSet, turnEdgeSlots, middleEdgeLocationGet)) {
+                      middleEdgeLocationSet, turnEdgeSlots, middleEdgeLocationGet, context)) {
     return kOutOfMemory;
   }
   context.print(" %i items per move.\n", tables.locationMoves.count);
@@ -372,7 +381,7 @@ TableBuildStatus buildTransformationTables(TransformationTables& tables,
   context.print(" - permutations of corners...");
   if (!buildMoveTable(tables.cornerPermutationMoves, kCornerPermutations, cornerBits,
                       cornerPermutationCount(cornerBits), cornerPermutationArrangement(cornerBits),
-                      permutationSet, turnCornerSlots, permutationGet)) {
+                      permutationSet, turnCornerSlots, permutationGet, context)) {
     return kOutOfMemory;
   }
   tables.phase2Moves = kPhase2Moves;
@@ -381,10 +390,11 @@ TableBuildStatus buildTransformationTables(TransformationTables& tables,
   if (context.stopped()) return TableBuildStatus::stopped;
 
   context.print(" - permutations of up and down edges...");
-  if (!buildUpDownEdgePermutationMoves(tables.udEdgePermutationMoves)) return kOutOfMemory;
+  if (!buildUpDownEdgePermutationMoves(tables.udEdgePermutationMoves, context)) return kOutOfMemory;
   context.print(" %i items per move.\n", tables.udEdgePermutationMoves.count);
   context.print(" - permutations of middle edges...");
-  if (!buildMiddleEdgePermutationMoves(tables.middleEdgePermutationMoves)) return kOutOfMemory;
+  if (!buildMiddleEdgePermutationMoves(tables.middleEdgePermutationMoves, context))
+    return kOutOfMemory;
   context.print(" %i items per move.\n", tables.middleEdgePermutationMoves.count);
   context.report(9);
   if (context.stopped()) return TableBuildStatus::stopped;

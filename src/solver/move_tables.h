@@ -19,7 +19,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <new>
 
 #include "solver/build_context.h"
 #include "solver/coordinates.h"
@@ -34,9 +33,9 @@ inline constexpr std::array<std::uint8_t, kPhase2MoveCount> kPhase2Moves = {
 template <typename Entry>
 class MoveTable {
  public:
-  bool allocate(int rows, std::int32_t rowLength) {
+  bool allocate(int rows, std::int32_t rowLength, const BuildContext& context) {
     const auto size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(rowLength);
-    data_.reset(new (std::nothrow) Entry[size]);  // left uninitialised: only filled rows count
+    data_ = context.allocate<Entry>(size);  // left uninitialised: only filled rows count
     rows_ = rows;
     rowLength_ = rowLength;
     return data_ != nullptr;

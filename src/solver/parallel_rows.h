@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -46,17 +47,29 @@ void forEachRow(int rows, int blockRows, int threads, Work&& work, Finished&& fi
       if (thread == 0) reportFinished();
     }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<std::size_t>(threads - 1));
-  for (int thread = 1; thread < threads; ++thread) {
-    try {
-      helpers.emplace_back(runBlocks, thread);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the calling thread takes the remaining blocks
+  {
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    // Joined on the way out, also when finished() throws (a progress reporter short of
+    // memory): the helpers refer to this frame.
+    struct JoinHelpers {
+      std::vector<std::thread>& helpers;
+      ~JoinHelpers() {
+        for (std::thread& helper : helpers) helper.join();
+      }
+    } joinHelpers{helpers};
+    for (int thread = 1; thread < threads; ++thread) {
+      // Fewer threads when one cannot start: the calling thread takes the remaining blocks.
+      try {
+        helpers.emplace_back(runBlocks, thread);
+      } catch (const std::system_error&) {
+        break;
+      } catch (const std::bad_alloc&) {
+        break;
+      }
     }
+    runBlocks(0);
   }
-  runBlocks(0);
-  for (std::thread& helper : helpers) helper.join();
   reportFinished();
 }
 

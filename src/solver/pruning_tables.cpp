@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <vector>
 
 #include "solver/parallel_rows.h"
@@ -12,9 +11,9 @@
 namespace quorb::solver {
 
 bool PruningTable::allocate(std::int32_t reservedRows, std::int32_t firstRange,
-                            std::int32_t secondRange) {
+                            std::int32_t secondRange, const BuildContext& context) {
   const auto size = static_cast<std::size_t>(reservedRows) * static_cast<std::size_t>(secondRange);
-  data_.reset(new (std::nothrow) std::uint8_t[size]);  // rows past firstRange stay untouched
+  data_ = context.allocate<std::uint8_t>(size);  // rows past firstRange stay untouched
   firstRange_ = firstRange;
   secondRange_ = secondRange;
   return data_ != nullptr;
@@ -268,7 +267,7 @@ TableBuildStatus buildPruningTables(PruningTables& tables, const SuccessorTables
   const auto build = [&](PruningTable& table, std::int32_t reservedRows,
                          const PairCoordinate& first, const PairCoordinate& second, int moveCount,
                          const std::uint8_t* moveCosts, const FillProgress& progress) {
-    if (!table.allocate(reservedRows, first.range, second.range))
+    if (!table.allocate(reservedRows, first.range, second.range, context))
       return TableBuildStatus::outOfMemory;
     TableFill fill(table, first, second, moveCount, moveCosts);
     return fill.run(context, progress) ? TableBuildStatus::built : TableBuildStatus::stopped;

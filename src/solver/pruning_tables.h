@@ -30,7 +30,8 @@ inline constexpr std::uint8_t kUnreached = 30;
 
 class PruningTable {
  public:
-  bool allocate(std::int32_t reservedRows, std::int32_t firstRange, std::int32_t secondRange);
+  bool allocate(std::int32_t reservedRows, std::int32_t firstRange, std::int32_t secondRange,
+                const BuildContext& context);
   bool exists() const { return data_ != nullptr; }
   void release() { data_.reset(); }
 

@@ -12,7 +12,7 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
   tables.moveCosts = buildMoveCostTable(options.metric);
   context.report(50);
   if (context.stopped()) return TableBuildStatus::stopped;
-  if (!buildSuccessorTables(tables.successors, tables.transformationTables)) {
+  if (!buildSuccessorTables(tables.successors, tables.transformationTables, context)) {
     return TableBuildStatus::outOfMemory;
   }
   const TableBuildStatus pruning = buildPruningTables(tables.pruningTables, tables.successors,

@@ -6,8 +6,8 @@ namespace {
 // successors[value][move] = source row (rowOf(move)) [value], for every filled value.
 template <typename Entry, typename RowOf>
 bool transpose(MoveTable<std::uint16_t>& successors, const MoveTable<Entry>& source, int moves,
-               RowOf rowOf) {
-  if (!successors.allocate(source.count, moves)) return false;
+               RowOf rowOf, const BuildContext& context) {
+  if (!successors.allocate(source.count, moves, context)) return false;
   successors.count = moves;
   successors.mask = source.mask;
   for (int move = 0; move < moves; ++move) {
@@ -25,19 +25,20 @@ int sameMove(int move) {
 
 }  // namespace
 
-bool buildSuccessorTables(SuccessorTables& successors, const TransformationTables& tables) {
+bool buildSuccessorTables(SuccessorTables& successors, const TransformationTables& tables,
+                          const BuildContext& context) {
   const auto phase2Move = [&tables](int i) {
     return tables.phase2Moves[static_cast<std::size_t>(i)];
   };
-  return transpose(successors.twist, tables.twistMoves, kMoveCount, sameMove) &&
-         transpose(successors.flip, tables.flipMoves, kMoveCount, sameMove) &&
-         transpose(successors.location, tables.locationMoves, kMoveCount, sameMove) &&
-         transpose(successors.corners, tables.cornerPermutationMoves, kPhase2MoveCount,
-                   phase2Move) &&
+  return transpose(successors.twist, tables.twistMoves, kMoveCount, sameMove, context) &&
+         transpose(successors.flip, tables.flipMoves, kMoveCount, sameMove, context) &&
+         transpose(successors.location, tables.locationMoves, kMoveCount, sameMove, context) &&
+         transpose(successors.corners, tables.cornerPermutationMoves, kPhase2MoveCount, phase2Move,
+                   context) &&
          transpose(successors.upDownEdges, tables.udEdgePermutationMoves, kPhase2MoveCount,
-                   sameMove) &&
+                   sameMove, context) &&
          transpose(successors.middleEdges, tables.middleEdgePermutationMoves, kPhase2MoveCount,
-                   sameMove);
+                   sameMove, context);
 }
 
 }  // namespace quorb::solver

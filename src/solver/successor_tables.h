@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "solver/build_context.h"
 #include "solver/move_tables.h"
 
 namespace quorb::solver {
@@ -28,6 +29,7 @@ struct SuccessorTables {
 };
 
 // False when memory ran out.
-bool buildSuccessorTables(SuccessorTables& successors, const TransformationTables& tables);
+bool buildSuccessorTables(SuccessorTables& successors, const TransformationTables& tables,
+                          const BuildContext& context);
 
 }  // namespace quorb::solver

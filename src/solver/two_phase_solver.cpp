@@ -6,6 +6,24 @@
 
 namespace quorb::solver {
 
+namespace {
+
+// Every allocation of the build ends in outOfMemory when memory runs out: the big tables check
+// their own, and a std::bad_alloc from any other (a growing list of a fill, a thread's start,
+// a progress reporter) is caught here, on the building thread, where they are all made.
+TableBuildStatus buildNewTables(std::shared_ptr<SolverTables>& tables, const SolverOptions& options,
+                                const CubeCoordinates& coordinates, const BuildContext& context) {
+  try {
+    tables = std::make_shared<SolverTables>();
+    return buildSolverTables(*tables, options, coordinates, context);
+  } catch (const std::bad_alloc&) {
+    tables.reset();
+    return TableBuildStatus::outOfMemory;
+  }
+}
+
+}  // namespace
+
 TwoPhaseSolver::TwoPhaseSolver() = default;
 
 TwoPhaseSolver::TwoPhaseSolver(std::shared_ptr<const SolverTables> tables) {
@@ -47,11 +65,10 @@ std::int32_t TwoPhaseSolver::initialize(SolverOptions solverOptions, ProgressRep
                  streams_.diagnostics);
     }
   } else {
-    const BuildContext context{streams_.diagnostics, reporter, &stopRequested_};
-    auto tables = std::shared_ptr<SolverTables>(new (std::nothrow) SolverTables);
-    const TableBuildStatus status = tables
-                                        ? buildSolverTables(*tables, options, coordinates, context)
-                                        : TableBuildStatus::outOfMemory;
+    std::size_t memoryLeft = memoryBudget_;
+    const BuildContext context{streams_.diagnostics, reporter, &stopRequested_, &memoryLeft};
+    std::shared_ptr<SolverTables> tables;
+    const TableBuildStatus status = buildNewTables(tables, options, coordinates, context);
     switch (status) {
       case TableBuildStatus::built:
         publish(std::move(tables));

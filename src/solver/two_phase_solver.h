@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +62,9 @@ class TwoPhaseSolver {
   // Run repeatedly by release() while it waits for a builder on another thread, so that the
   // waiting thread can still serve what the builder's progress reporter asks of it.
   void setWaitPump(std::function<void()> pump) { waitPump_ = std::move(pump); }
+  // The most bytes the tables may take; a build that needs more ends as outOfMemory, as one
+  // that finds no memory does. No limit by default: a lower one lets tests run short.
+  void setMemoryBudget(std::size_t bytes) { memoryBudget_ = bytes; }
 
   // Builds every table; returns 0 when the solver is ready, 1 otherwise (lastBuildResult says
   // why). Progress 100 is reported only on success, after the tables are published.
@@ -101,6 +106,7 @@ class TwoPhaseSolver {
   ErrorReporter errorReporter_;
   std::function<void()> waitPump_;
   bool handleInterrupt_ = true;
+  std::size_t memoryBudget_ = std::numeric_limits<std::size_t>::max();
 
   std::shared_ptr<const SolverTables> tables_;  // written before ready_ is set (release)
   std::atomic<bool> ready_{false};

@@ -1,9 +1,13 @@
-// Building every table: the build log line by line, the progress values in order, and the
-// pruning tables' entries as the exact distances they claim to be.
+// Building every table: the build log line by line, the progress values in order, the
+// pruning tables' entries as the exact distances they claim to be, and a build that runs out
+// of memory anywhere ending as outOfMemory.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,6 +242,65 @@ TEST_F(TableBuildTest, PruningEntriesAreExactDistancesInTheFaceTurnMetric) {
       }
     }
   }
+}
+
+// The address and thread sanitizers reserve far more address space than any limit below.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerReservesAddressSpace = true;
+#elif defined(__has_feature)
+constexpr bool kSanitizerReservesAddressSpace =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitizerReservesAddressSpace = false;
+#endif
+
+constexpr int kLimitNotSet = 100;  // table_build_child's status when it could not set its limit
+
+// Runs table_build_child with `megabytes` of address-space headroom; returns its wait status,
+// whose exit code is the BuildResult.
+int buildWithAddressSpaceHeadroom(std::size_t megabytes) {
+  const std::string headroom = std::to_string(megabytes);
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(QUORB_TABLE_BUILD_CHILD, QUORB_TABLE_BUILD_CHILD, headroom.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return status;
+}
+
+std::string describeStatus(int status) {
+  if (status == -1) return "no child";
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  if (!WIFEXITED(status)) return "did not exit";
+  if (WEXITSTATUS(status) == kLimitNotSet) return "the limit could not be set";
+  if (WEXITSTATUS(status) == 127) return "table_build_child did not start";
+  std::ostringstream text;
+  PrintTo(static_cast<BuildResult>(WEXITSTATUS(status)), &text);
+  return text.str();
+}
+
+// Every megabyte of headroom from none to more than the build takes, so that memory runs out
+// at each allocation of the build in turn: the big tables, the lists of the fills, the helper
+// threads' stacks and states, the successor tables. Each must end the build as outOfMemory,
+// never as an abort.
+TEST(TableBuildMemoryTest, RunningOutOfAddressSpaceAnywhereEndsAsOutOfMemory) {
+  if (kSanitizerReservesAddressSpace) {
+    GTEST_SKIP() << "the sanitizer reserves address space";
+  }
+  constexpr std::size_t kMostHeadroomMegabytes = 90;
+  for (std::size_t megabytes = 0; megabytes <= kMostHeadroomMegabytes; ++megabytes) {
+    const std::string result = describeStatus(buildWithAddressSpaceHeadroom(megabytes));
+    EXPECT_TRUE(result == "outOfMemory" || result == "ready")
+        << megabytes << " MB of headroom: " << result;
+    if (megabytes == 0) {
+      EXPECT_EQ(result, "outOfMemory") << "without headroom";
+    }
+  }
+  // With room to spare the same child builds: the limits above were what stopped it.
+  EXPECT_EQ(describeStatus(buildWithAddressSpaceHeadroom(400)), "ready");
 }
 
 }  // namespace

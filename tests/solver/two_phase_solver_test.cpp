@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -233,6 +235,53 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedOptionsCase{"UnknownMetric", SolverOptions{4, 0, 0, 0}},
                     RefusedOptionsCase{"NoMetric", SolverOptions{0, 0, 0, 0}}),
     [](const testing::TestParamInfo<RefusedOptionsCase>& caseInfo) { return caseInfo.param.name; });
+
+std::vector<std::int32_t> g_budgetProgress;
+void recordBudgetProgress(std::int32_t percent) {
+  g_budgetProgress.push_back(percent);
+}
+
+// A memory budget that the tables do not fit in ends the build where memory runs out, as
+// outOfMemory with its log line, keeping nothing; the same solver builds once given room.
+TEST(TwoPhaseSolverLifeTest, BuildBeyondTheMemoryBudgetEndsAsOutOfMemoryAndKeepsNothing) {
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  struct Case {
+    const char* name;
+    std::size_t budget;
+    std::int32_t lastProgress;  // 0 for none
+  };
+  const Case cases[] = {
+      {"no room for the first table", 0, 0},
+      {"room for the phase-1 move tables only", 16 * kMegabyte, 3},
+      {"room for the move tables only", 30 * kMegabyte, 50},
+  };
+  const std::string kOutOfMemoryLine = "\nNot enough memory for the solver's tables.\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoPhaseSolver solver;
+    CapturedStream diagnostics;
+    solver.setStreams({diagnostics.file(), nullptr});
+    solver.setMemoryBudget(c.budget);
+    g_budgetProgress.clear();
+    EXPECT_EQ(solver.initialize(SolverOptions{}, recordBudgetProgress), 1);
+    EXPECT_EQ(solver.lastBuildResult(), BuildResult::outOfMemory);
+    EXPECT_FALSE(solver.isReady());
+    EXPECT_EQ(solver.sharedTables(), nullptr);
+    EXPECT_EQ(g_budgetProgress.empty() ? 0 : g_budgetProgress.back(), c.lastProgress);
+    const std::string log = diagnostics.text();
+    ASSERT_GE(log.size(), kOutOfMemoryLine.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - kOutOfMemoryLine.size()), kOutOfMemoryLine) << log;
+    const CubeBuffers cube = test::buffersOf(test::turnedCube("U"));
+    solver.solve(cube.edges, cube.corners);
+    EXPECT_EQ(solver.lastOutcome(), SolveOutcome::notReady);
+
+    solver.setMemoryBudget(std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(solver.initialize(SolverOptions{}, recordBudgetProgress), 0);
+    EXPECT_EQ(solver.lastBuildResult(), BuildResult::ready);
+    solver.solve(cube.edges, cube.corners);
+    EXPECT_STREQ(solver.SolutionText, "U' ");
+  }
+}
 
 std::atomic<std::int32_t> g_builderProgress{0};
 void recordBuilderProgress(std::int32_t percent) {
