@@ -2,12 +2,10 @@
 #include "platform/backend.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/detail/core.h"
+#include "platform/wake_signal.h"
 #include "platform/window.h"
 
 namespace quorb::platform {
@@ -23,22 +21,8 @@ class NullBackend final : public Backend {
   void menuChanged(HWND, HMENU) override {}
   void present(HWND, const Framebuffer&) override {}
 
-  void pumpInput(int timeoutMs) override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const auto woken = [this] { return woken_; };
-    if (timeoutMs < 0) {
-      wakeup_.wait(lock, woken);
-    } else {
-      wakeup_.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
-    }
-    woken_ = false;
-  }
-
-  void wake() override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    woken_ = true;
-    wakeup_.notify_all();
-  }
+  void pumpInput(int timeoutMs) override { wakeSignal_.wait(timeoutMs); }
+  void wake() override { wakeSignal_.wake(); }
 
   DialogResult runDialog(const DialogRequest& request) override {
     DialogResult result;
@@ -54,9 +38,7 @@ class NullBackend final : public Backend {
   SIZE screenSize() override { return SIZE{1920, 1080}; }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable wakeup_;
-  bool woken_ = false;
+  WakeSignal wakeSignal_;
 };
 
 std::atomic<Backend*> g_backend{nullptr};

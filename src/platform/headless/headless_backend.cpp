@@ -3,7 +3,6 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -75,20 +74,11 @@ void HeadlessBackend::present(HWND window, const Framebuffer& client) {
 void HeadlessBackend::pumpInput(int timeoutMs) {
   // Input comes from the driver on the program's own thread, so there is nothing to pump:
   // only another thread's message (through wake) or the time can end the wait.
-  std::unique_lock<std::mutex> lock(mutex_);
-  const auto woken = [this] { return woken_; };
-  if (timeoutMs < 0) {
-    wakeup_.wait(lock, woken);
-  } else {
-    wakeup_.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
-  }
-  woken_ = false;
+  wakeSignal_.wait(timeoutMs);
 }
 
 void HeadlessBackend::wake() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  woken_ = true;
-  wakeup_.notify_all();
+  wakeSignal_.wake();
 }
 
 DialogResult HeadlessBackend::runDialog(const DialogRequest& request) {

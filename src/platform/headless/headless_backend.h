@@ -3,7 +3,6 @@
 // message boxes shown, and save any window's client area as a PNG (png_file.h).
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/wake_signal.h"
 
 namespace quorb::platform::headless {
 
@@ -84,8 +84,7 @@ class HeadlessBackend final : public Backend {
 
  private:
   mutable std::mutex mutex_;
-  std::condition_variable wakeup_;
-  bool woken_ = false;
+  WakeSignal wakeSignal_;
   SIZE screen_;
   std::map<HWND, WindowRecord> windows_;
   std::deque<DialogAnswer> answers_;
