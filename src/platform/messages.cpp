@@ -213,18 +213,6 @@ LRESULT CallProcedure(WNDPROC procedure, HWND window, UINT message, WPARAM wPara
 
 }  // namespace
 
-Core& GetCore() {
-  // Never destroyed: detached threads may still use the window system while the program ends.
-  static Core* core = new Core;
-  return *core;
-}
-
-std::uintptr_t NewHandleValueLocked(Core& core) {
-  const std::uintptr_t value = core.nextHandle;
-  core.nextHandle += 4;
-  return value;
-}
-
 ThreadQueue& CurrentQueueLocked(Core& core) {
   return *CurrentQueueSharedLocked(core);
 }

@@ -157,6 +157,7 @@ struct Core {
   POINT lastPressPoint;
 };
 
+// The one core (core.cpp), and a new handle value, never handed out before.
 Core& GetCore();
 std::uintptr_t NewHandleValueLocked(Core& core);
 
