@@ -269,6 +269,9 @@ platform::LRESULT MainWindowProc(platform::HWND window, UINT message, platform::
     case platform::WM_TIMER:
       TimerTick();
       break;
+    case kTableBuildFailedMessage:
+      ShowTableBuildFailure(wParam);
+      return 0;
     case platform::WM_MOUSEMOVE:
     case platform::WM_LBUTTONDOWN:
     case platform::WM_LBUTTONUP:

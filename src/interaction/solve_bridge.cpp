@@ -25,10 +25,25 @@ platform::HANDLE g_builderThread = nullptr;
 
 // The parameter is the main window, which the progress reports find in g_mainWindow anyway.
 platform::DWORD TableBuilderThread(void*) {
-  g_solver.initialize(solver::SolverOptions{}, ReportLoadProgress);
+  if (g_solver.initialize(solver::SolverOptions{}, ReportLoadProgress) != 0 &&
+      g_solver.lastBuildResult() != solver::BuildResult::stopped) {
+    // Sent, like the progress: the box and the title are there once the worker has ended. At
+    // shut-down the main window is gone and the send does nothing.
+    platform::SendMessage(g_mainWindow, kTableBuildFailedMessage,
+                          static_cast<platform::WPARAM>(g_solver.lastBuildResult()), 0);
+  }
   g_builderRunning.store(false, std::memory_order_release);
   return 0;
 }
+
+struct BuildFailureText {
+  solver::BuildResult result;
+  const char* text;
+};
+constexpr BuildFailureText kBuildFailureTexts[] = {
+    {solver::BuildResult::outOfMemory, kTablesOutOfMemoryText},
+    {solver::BuildResult::unsupported, kTablesUnsupportedText},
+};
 
 void SetTitle(const char* text) {
   platform::SetWindowText(g_mainWindow, text);
@@ -142,6 +157,17 @@ void ReportLoadProgress(std::int32_t percent) {
                        kCommandSolve, itemText);
   const std::string title = std::string(kLoadingTitlePrefix) + itemText;
   SetTitle(title.c_str());
+}
+
+void ShowTableBuildFailure(platform::WPARAM buildResult) {
+  for (const BuildFailureText& failure : kBuildFailureTexts) {
+    if (static_cast<platform::WPARAM>(failure.result) != buildResult) continue;
+    // Solve loses its percentage; Step Solve was left as start-up made it, grayed.
+    SetItem(kCommandSolve, kSolveItemText, false);
+    // The stopwatch owns the title while it runs, as it does against the loading reports.
+    if (!g_timerRunning.load(std::memory_order_relaxed)) SetTitle(kMainWindowTitle);
+    platform::MessageBox(g_mainWindow, failure.text, kTableBuildFailedCaption, platform::MB_OK);
+  }
 }
 
 void SolveCube() {

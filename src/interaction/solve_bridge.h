@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/messages.h"
 #include "platform/types.h"
 
 namespace quorb {
@@ -15,6 +16,14 @@ inline constexpr const char* kSolutionTitlePrefix = "Quorb Cube - ";
 inline constexpr const char* kLoadingTitlePrefix = "Quorb Cube: Loading ";
 inline constexpr const char* kSolveItemText = "Solve";
 inline constexpr const char* kStepSolveItemText = "Step Solve";
+// The box of a table build that failed, by its cause.
+inline constexpr const char* kTablesOutOfMemoryText = "Not enough memory for the solver's tables.";
+inline constexpr const char* kTablesUnsupportedText = "The solver does not support its options.";
+inline constexpr const char* kTableBuildFailedCaption = "Error";
+
+// Sent by the table builder to the main window when its build failed (not when shut-down
+// stopped it); wParam is the solver::BuildResult.
+inline constexpr platform::UINT kTableBuildFailedMessage = platform::WM_APP + 1;
 
 // Start-up: starts the worker that builds the solver's tables and reports to the main window.
 void StartTableBuilderThread(platform::HWND mainWindow);
@@ -29,6 +38,9 @@ bool SolverReady();
 // The progress reporter of the table build, called on the worker: the Solve item's text
 // ("Solve - NN%") and the title while loading; 100 enables Solve and Step Solve.
 void ReportLoadProgress(std::int32_t percent);
+// kTableBuildFailedMessage, on the user-interface thread: the box naming the cause, the title
+// back to the program's name, and Solve and Step Solve grayed as at start-up.
+void ShowTableBuildFailure(platform::WPARAM buildResult);
 
 // A fresh solution for the current cube into SolutionText, unless a playback is under way, the
 // Teacher window is open or the tables are not built.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 #include <string>
 #include <vector>
@@ -17,8 +19,10 @@
 #include "model/turning_slice.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/kernel.h"
+#include "platform/window.h"
 #include "program_session.h"
 #include "shell/shell_state.h"
+#include "solver/two_phase_solver.h"
 #include "title_log.h"
 #include "view/d3d9/d3dx_math.h"
 
@@ -132,6 +136,53 @@ TEST_F(SolveBridgeTest, WhileTheStopwatchRunsOnlyTheLastReportIsShown) {
   EXPECT_EQ(program.Print("menu-state 40007"), "40007 unchecked enabled \"Solve\"");
   EXPECT_EQ(program.Print("menu-state 40020"), "40020 unchecked enabled \"Step Solve\"");
   EXPECT_EQ(program.Print("title"), "Quorb Cube");
+}
+
+// The builder's failure report, sent as the builder sends it: a box naming each cause, the
+// title back to the program's name and Solve grayed; a stopped or finished build tells nothing.
+TEST_F(SolveBridgeTest, EachBuildFailureReportShowsItsOwnBox) {
+  struct Case {
+    const char* name;
+    quorb::solver::BuildResult result;
+    const char* box;  // empty for none
+  };
+  const Case cases[] = {
+      {"out of memory", quorb::solver::BuildResult::outOfMemory,
+       "Error\tNot enough memory for the solver's tables."},
+      {"unsupported options", quorb::solver::BuildResult::unsupported,
+       "Error\tThe solver does not support its options."},
+      {"stopped", quorb::solver::BuildResult::stopped, ""},
+      {"ready", quorb::solver::BuildResult::ready, ""},
+  };
+  Ready();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quorb::ReportLoadProgress(50);
+    platform::headless::Install().clearRecords();
+    platform::SendMessage(quorb::g_mainWindow, quorb::kTableBuildFailedMessage,
+                          static_cast<platform::WPARAM>(c.result), 0);
+    EXPECT_EQ(program.Print("messages"), c.box);
+    const bool failed = c.box[0] != '\0';
+    EXPECT_EQ(program.Print("title"), failed ? "Quorb Cube" : "Quorb Cube: Loading Solve - 50%");
+    EXPECT_EQ(program.Print("menu-state 40007"), failed ? "40007 unchecked grayed \"Solve\""
+                                                        : "40007 unchecked grayed \"Solve - 50%\"");
+  }
+}
+
+// The stopwatch owns the title while it runs, against a failure report as against the loading
+// reports.
+TEST_F(SolveBridgeTest, ABuildFailureLeavesTheRunningStopwatchInTheTitle) {
+  Ready();
+  quorb::ReportLoadProgress(50);
+  program.Run("command 40006; command 40023; wait 2000");
+  platform::SendMessage(quorb::g_mainWindow, quorb::kTableBuildFailedMessage,
+                        static_cast<platform::WPARAM>(quorb::solver::BuildResult::outOfMemory), 0);
+  EXPECT_EQ(program.Print("messages"), "Error\tNot enough memory for the solver's tables.");
+  EXPECT_EQ(program.Print("title"), "Quorb Cube - 0:02");
+  EXPECT_EQ(program.Print("menu-state 40007"), "40007 unchecked grayed \"Solve\"");
+  program.Run("wait 1000");
+  EXPECT_EQ(program.Print("title"), "Quorb Cube - 0:03");
+  program.Run("command 40024");
 }
 
 TEST_F(SolveBridgeTest, SolveOnAMixedCubeLeavesEveryFaceUniform) {
@@ -408,8 +459,8 @@ TEST_F(SolveBridgeTest, AnimatedTurnsFollowTheirDirectionOnEachAxis) {
   }
 }
 
-// Quitting before the tables are built must neither hang nor crash, and the next run in the same
-// process builds them afresh.
+// Quitting before the tables are built must neither hang nor crash, a build stopped so is no
+// failure to tell, and the next run in the same process builds the tables afresh.
 TEST(SolveBridgeShutDown, QuittingRightAfterStartUpIsSafe) {
   {
     ProgramSession program;
@@ -418,12 +469,66 @@ TEST(SolveBridgeShutDown, QuittingRightAfterStartUpIsSafe) {
     EXPECT_TRUE(program.Ended());
     EXPECT_FALSE(quorb::TableBuilderRunning());
     EXPECT_FALSE(quorb::SolverReady());
+    EXPECT_TRUE(platform::headless::Install().messageBoxes().empty());
   }
   ProgramSession again;
   ASSERT_TRUE(again.Start()) << again.Errors();
   again.Run("wait-ready");
   EXPECT_TRUE(quorb::SolverReady());
   EXPECT_EQ(again.Print("menu-state 40007"), "40007 unchecked enabled \"Solve\"");
+}
+
+// The solver's tables kept to a budget they cannot fit in, so that the build runs out of
+// memory as it would on a small machine; the program itself sets none.
+class TableMemoryBudget {
+ public:
+  explicit TableMemoryBudget(std::size_t bytes) { quorb::g_solver.setMemoryBudget(bytes); }
+  ~TableMemoryBudget() { quorb::g_solver.setMemoryBudget(std::numeric_limits<std::size_t>::max()); }
+  TableMemoryBudget(const TableMemoryBudget&) = delete;
+  TableMemoryBudget& operator=(const TableMemoryBudget&) = delete;
+};
+
+// A build that runs out of memory is told once, in a box that names the cause; the title goes
+// back to the program's name, Solve and Step Solve stay grayed as at start-up, and neither
+// they nor the s key do anything.
+TEST(SolveBridgeFailedBuild, RunningOutOfMemoryShowsOneBoxAndLeavesSolveGrayed) {
+  struct Case {
+    const char* name;
+    std::size_t budget;
+    const char* lastLoadingTitle;  // shown before the failure; null for none
+  };
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  const Case cases[] = {
+      {"before the first table", 0, nullptr},
+      // Room for the move tables but not for the pruning tables.
+      {"past the move tables", 30 * kMegabyte, "Quorb Cube: Loading Solve - 50%"},
+  };
+  const std::string box = "Error\tNot enough memory for the solver's tables.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TableMemoryBudget budget(c.budget);
+    TitleLog titles;
+    ProgramSession program;
+    ASSERT_TRUE(program.Start()) << program.Errors();
+    program.Run("wait-ready");
+    EXPECT_FALSE(quorb::SolverReady());
+    EXPECT_EQ(program.Print("messages"), box);
+    EXPECT_EQ(program.Print("title"), "Quorb Cube");
+    EXPECT_EQ(program.Print("menu-state 40007"), "40007 unchecked grayed \"Solve\"");
+    EXPECT_EQ(program.Print("menu-state 40020"), "40020 unchecked grayed \"Step Solve (S)\"");
+    const std::vector<std::string> seen = titles.Titles(quorb::g_mainWindow);
+    if (c.lastLoadingTitle != nullptr) {
+      ASSERT_GE(seen.size(), 2u);
+      EXPECT_EQ(seen[seen.size() - 2], c.lastLoadingTitle);
+      EXPECT_EQ(seen.back(), "Quorb Cube");
+    }
+
+    program.Run("clock virtual; command 40006; command 40007; command 40020; key s; wait 500");
+    EXPECT_EQ(program.Print("messages"), box);
+    EXPECT_EQ(program.Print("title"), "Quorb Cube");
+    EXPECT_EQ(program.Print("menu-state 40007"), "40007 unchecked grayed \"Solve\"");
+    platform::SetClockMode(platform::ClockMode::kReal);
+  }
 }
 
 }  // namespace
