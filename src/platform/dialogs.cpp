@@ -1,4 +1,5 @@
-// The common dialogs and opening an address: checked descriptions handed to the backend.
+// Message boxes, the common dialogs and opening an address: checked descriptions handed to the
+// backend.
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -135,6 +136,23 @@ HINSTANCE ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR paramet
   const std::string target = detail::BoundedString(file, 8192);
   if (target.empty()) return detail::MakeHandle<HINSTANCE>(kFileNotFound);
   return detail::MakeHandle<HINSTANCE>(GetBackend().openAddress(target) ? kDone : kNoAssociation);
+}
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  DialogRequest request;
+  request.kind = DialogKind::kMessageBox;
+  request.owner = IsWindow(owner) ? owner : nullptr;
+  request.text = detail::BoundedString(text);
+  request.caption = caption != nullptr ? detail::BoundedString(caption) : std::string("Error");
+  request.type = type;
+  const DialogResult result = detail::BackendRef().runDialog(request);
+  if (result.button != 0) return result.button;
+  return result.accepted ? IDOK : IDCANCEL;
+}
+
+BOOL MessageBeep(UINT type) {
+  (void)type;
+  return 1;
 }
 
 }  // namespace quorb::platform

@@ -1,5 +1,5 @@
 // Menus: the table of menu bars and popups, item lookup by command or position, state changes
-// (told to the windows showing them), and loading from menu resources.
+// (told to the windows showing them), loading from menu resources, and a window's menu bar.
 #include "platform/menu.h"
 
 #include <algorithm>
@@ -489,6 +489,59 @@ HMENU GetSubMenu(HMENU menu, int position) {
     return nullptr;
   }
   return m->items[static_cast<std::size_t>(position)].popup;
+}
+
+HMENU GetMenu(HWND window) {
+  detail::Core& core = detail::GetCore();
+  std::lock_guard<std::mutex> lock(core.mutex);
+  detail::Window* w = detail::FindWindowLocked(core, window);
+  return w == nullptr || w->isChild() ? nullptr : w->menu;
+}
+
+BOOL SetMenu(HWND window, HMENU menu) {
+  BOOL result = 0;
+  detail::RunOnWindowThread(window, [&] {
+    LPARAM size = 0;
+    bool resized = false;
+    RECT windowRect;
+    RECT clientRect;
+    {
+      detail::Core& core = detail::GetCore();
+      std::lock_guard<std::mutex> lock(core.mutex);
+      detail::Window* w = detail::FindWindowLocked(core, window);
+      if (w == nullptr || w->isChild()) return;
+      if (menu != nullptr && !detail::MenuExistsLocked(menu)) return;
+      const int oldWidth = w->clientWidth();
+      const int oldHeight = w->clientHeight();
+      w->menu = menu;
+      // The outer rectangle stays; the menu bar takes its room from the client area.
+      w->insets = detail::ComputeInsets(w->style, w->exStyle, menu != nullptr);
+      detail::ResizeFramebufferLocked(core, w);
+      resized = oldWidth != w->clientWidth() || oldHeight != w->clientHeight();
+      if (resized) detail::InvalidateLocked(core, w, nullptr, true);
+      w->menuChangePending = true;
+      detail::NotifyQueueLocked(core, *w->queue);
+      size = MAKELPARAM(w->clientWidth(), w->clientHeight());
+      windowRect = w->rect;
+      clientRect = detail::ScreenClientRectLocked(core, w);
+      result = 1;
+    }
+    if (resized) {
+      detail::BackendRef().placeWindow(window, windowRect, clientRect);
+      detail::SendMessageInternal(window, WM_SIZE, SIZE_RESTORED, size);
+    }
+  });
+  return result;
+}
+
+BOOL DrawMenuBar(HWND window) {
+  detail::Core& core = detail::GetCore();
+  std::lock_guard<std::mutex> lock(core.mutex);
+  detail::Window* w = detail::FindWindowLocked(core, window);
+  if (w == nullptr || w->isChild()) return 0;
+  w->menuChangePending = true;
+  detail::NotifyQueueLocked(core, *w->queue);
+  return 1;
 }
 
 }  // namespace quorb::platform

@@ -45,15 +45,6 @@ std::shared_ptr<ThreadQueue> CurrentQueueSharedLocked(Core& core) {
   return queue;
 }
 
-bool IsDescendantLocked(Core& core, HWND window, HWND ancestor) {
-  Window* w = FindWindowLocked(core, window);
-  for (int depth = 0; w != nullptr && w->isChild() && depth < 256; ++depth) {
-    if (w->parent == ancestor) return true;
-    w = FindWindowLocked(core, w->parent);
-  }
-  return false;
-}
-
 namespace {
 
 bool MatchesFilterLocked(Core& core, HWND filter, UINT first, UINT last, HWND window,

@@ -1,13 +1,21 @@
-// The drawing primitives of the window system on one window's clipped surface.
+// The pixels of the windows: each top-level window's framebuffer, the drawing primitives on one
+// window's clipped surface of it, copying a window's pixels out, and showing them through the
+// backend.
 #include "platform/detail/surface.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
+#include "platform/backend.h"
+#include "platform/detail/core.h"
 #include "platform/detail/rect_util.h"
 #include "platform/gdi.h"
+#include "platform/window.h"
 
-namespace quorb::platform::detail {
+namespace quorb::platform {
+namespace detail {
 
 Surface Surface::restrictedTo(const RECT& clientRect) const {
   Surface result = *this;
@@ -135,4 +143,93 @@ bool ParseDib(const void* info, const void* bits, unsigned usage, int rows, DibS
   return true;
 }
 
-}  // namespace quorb::platform::detail
+void ResizeFramebufferLocked(Core& core, Window* w) {
+  const int width = w->clientWidth();
+  const int height = w->clientHeight();
+  if (width == w->pixelWidth && height == w->pixelHeight) return;
+  COLORREF background = RGB(255, 255, 255);
+  BrushColorLocked(w->windowClass->background, &background);
+  std::vector<std::uint32_t> pixels(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+      PixelFromColor(background));
+  const int keepWidth = std::min(width, w->pixelWidth);
+  const int keepHeight = std::min(height, w->pixelHeight);
+  for (int y = 0; y < keepHeight; ++y) {
+    std::copy_n(w->pixels.begin() + static_cast<std::ptrdiff_t>(y) * w->pixelWidth, keepWidth,
+                pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  w->pixels = std::move(pixels);
+  w->pixelWidth = width;
+  w->pixelHeight = height;
+  (void)core;
+}
+
+void PresentPendingWindows() {
+  struct Job {
+    HWND window;
+    Framebuffer pixels;
+    bool present;
+    bool menu;
+    HMENU menuHandle;
+  };
+  std::vector<Job> jobs;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    const DWORD self = CurrentThreadId();
+    for (HWND top : core.topLevel) {
+      Window* w = FindWindowLocked(core, top);
+      if (w == nullptr || w->queue->threadId != self) continue;
+      if (!w->drawnSincePresent && !w->menuChangePending) continue;
+      jobs.push_back(
+          Job{top, w->framebuffer(), w->drawnSincePresent, w->menuChangePending, w->menu});
+      w->drawnSincePresent = false;
+      w->menuChangePending = false;
+    }
+  }
+  // The pixels are only ever changed on this thread, so they stay as they are during the call.
+  Backend& backend = BackendRef();
+  for (const Job& job : jobs) {
+    if (job.present) backend.present(job.window, job.pixels);
+    if (job.menu) backend.menuChanged(job.window, job.menuHandle);
+  }
+}
+
+void MarkDrawnLocked(Window* topLevel) {
+  if (topLevel != nullptr) topLevel->drawnSincePresent = true;
+}
+
+}  // namespace detail
+
+using detail::Core;
+using detail::GetCore;
+using detail::Window;
+
+bool CopyClientPixels(HWND window, std::vector<std::uint32_t>* pixels, int* width, int* height) {
+  if (pixels == nullptr || width == nullptr || height == nullptr) return false;
+  Core& core = GetCore();
+  std::lock_guard<std::mutex> lock(core.mutex);
+  Window* w = detail::FindWindowLocked(core, window);
+  if (w == nullptr) return false;
+  Window* top = &detail::RootOfLocked(core, *w);
+  if (top == nullptr) return false;
+  const POINT origin = detail::ClientOriginInTopLevelLocked(core, w);
+  *width = w->clientWidth();
+  *height = w->clientHeight();
+  pixels->assign(static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height), 0);
+  for (int y = 0; y < *height; ++y) {
+    const int sy = origin.y + y;
+    if (sy < 0 || sy >= top->pixelHeight) continue;
+    for (int x = 0; x < *width; ++x) {
+      const int sx = origin.x + x;
+      if (sx < 0 || sx >= top->pixelWidth) continue;
+      (*pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(*width) +
+                static_cast<std::size_t>(x)] =
+          top->pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(top->pixelWidth) +
+                      static_cast<std::size_t>(sx)];
+    }
+  }
+  return true;
+}
+
+}  // namespace quorb::platform

@@ -182,25 +182,52 @@ void MarkThreadEndedLocked(Core& core, DWORD threadId);
 // is the calling thread. False when the window or its thread is gone.
 bool RunOnWindowThread(HWND window, const std::function<void()>& call);
 
+// Classes (window_classes.cpp), by name or atom. The built-in classes are registered on the
+// first call that needs a class.
+std::shared_ptr<WindowClass> FindClassLocked(Core& core, LPCSTR name);
+void EnsureBuiltInClasses();
+
+// The window tree (window_tree.cpp).
 Window* FindWindowLocked(Core& core, HWND window);
 Window* TopLevelOfLocked(Core& core, Window* window);  // null only for null
 // The top-level window above a window (itself when top-level), or the last ancestor found.
 Window& RootOfLocked(Core& core, Window& window);
 bool IsDescendantLocked(Core& core, HWND window, HWND ancestor);
-// Reallocates a top-level window's pixels for its client size, keeping what still fits.
-void ResizeFramebufferLocked(Core& core, Window* window);
+// The window and all below it, each parent before its children.
+void CollectSubtreeLocked(Core& core, HWND window, std::vector<HWND>* out);
+bool SubtreeContainsLocked(Core& core, HWND root, HWND window);
+
+// Placement (window_placement.cpp).
+// A side of a window as asked for: never negative, and within the largest side of a screen at
+// the top level.
+int WindowSide(bool child, int side);
+// The client origin as WM_MOVE reports it: screen coordinates for a top-level window, the
+// parent's client coordinates for a child.
+LPARAM MovePosition(const Window* window);
 RECT ScreenClientRectLocked(Core& core, const Window* window);
-bool IsVisibleLocked(Core& core, const Window* window);
 // Where the window's client area starts, in its top-level window's client pixels and on screen.
 POINT ClientOriginInTopLevelLocked(Core& core, const Window* window);
 POINT ClientOriginOnScreenLocked(Core& core, const Window* window);
+// The frame around the client area for these styles (system_metrics.cpp).
 Insets ComputeInsets(DWORD style, DWORD exStyle, bool hasMenu);
 
+// Showing and hiding with their message sequences (window_showing.cpp). Without the lock.
+BOOL ShowInternal(HWND window, int command);
+void HideInternal(HWND window, bool sendShowWindow);
+bool IsVisibleLocked(Core& core, const Window* window);
+
+// Activation (focus_capture.cpp). Without the lock.
 // Makes a top-level window the active one, with the activation messages (`how` is a WA_ code).
 void ActivateWindow(HWND window, WORD how);
+// When `leaving` is the active window: activates the window used most recently before it, if
+// any is left to activate.
+void ActivateNextWindow(HWND leaving);
 
 void InvalidateLocked(Core& core, Window* window, const RECT* clientRect, bool erase);
 
+// The windows' pixels (surface.cpp).
+// Reallocates a top-level window's pixels for its client size, keeping what still fits.
+void ResizeFramebufferLocked(Core& core, Window* window);
 // Shows every window of the calling thread that has been drawn into since it was last shown,
 // and tells the backend about menus changed meanwhile. Without the lock.
 void PresentPendingWindows();

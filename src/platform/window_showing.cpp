@@ -1,0 +1,204 @@
+// Showing and hiding windows, enabling them, and painting them at once.
+#include <mutex>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/detail/core.h"
+#include "platform/detail/rect_util.h"
+#include "platform/window.h"
+
+namespace quorb::platform {
+namespace detail {
+
+void HideInternal(HWND window, bool sendShowWindow) {
+  if (sendShowWindow) SendMessageInternal(window, WM_SHOWWINDOW, 0, 0);
+  WINDOWPOS position;
+  bool topLevel = false;
+  bool wasActive = false;
+  bool focusInside = false;
+  bool captureInside = false;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    Window* w = FindWindowLocked(core, window);
+    if (w == nullptr) return;
+    position = WINDOWPOS{window,
+                         nullptr,
+                         w->rect.left,
+                         w->rect.top,
+                         w->rect.right - w->rect.left,
+                         w->rect.bottom - w->rect.top,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
+  }
+  SendMessageInternal(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    Window* w = FindWindowLocked(core, window);
+    if (w == nullptr) return;
+    w->style &= ~WS_VISIBLE;
+    topLevel = !w->isChild();
+    if (!topLevel) {
+      if (Window* parent = FindWindowLocked(core, w->parent)) {
+        InvalidateLocked(core, parent, &w->rect, true);
+      }
+    }
+    wasActive = core.active == window;
+    focusInside = SubtreeContainsLocked(core, window, core.focus);
+    captureInside = SubtreeContainsLocked(core, window, core.capture);
+  }
+  if (topLevel) BackendRef().showWindow(window, false);
+  if (captureInside) ReleaseCapture();
+  if (focusInside) SetFocus(nullptr);
+  if (wasActive) ActivateNextWindow(window);
+  SendMessageInternal(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+}
+
+BOOL ShowInternal(HWND window, int command) {
+  bool wasVisible = false;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    Window* w = FindWindowLocked(core, window);
+    if (w == nullptr) return 0;
+    wasVisible = (w->style & WS_VISIBLE) != 0;
+  }
+  const bool show = command != SW_HIDE;
+  if (show == wasVisible) return wasVisible ? 1 : 0;
+  if (!show) {
+    HideInternal(window, true);
+    return 1;
+  }
+  SendMessageInternal(window, WM_SHOWWINDOW, 1, 0);
+  WINDOWPOS position;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    Window* w = FindWindowLocked(core, window);
+    if (w == nullptr) return 0;
+    position = WINDOWPOS{window,
+                         nullptr,
+                         w->rect.left,
+                         w->rect.top,
+                         w->rect.right - w->rect.left,
+                         w->rect.bottom - w->rect.top,
+                         SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
+  }
+  SendMessageInternal(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+  bool firstShow = false;
+  bool topLevel = false;
+  bool enabled = false;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    Window* w = FindWindowLocked(core, window);
+    if (w == nullptr) return 0;
+    w->style |= WS_VISIBLE;
+    firstShow = !w->shownBefore;
+    w->shownBefore = true;
+    topLevel = !w->isChild();
+    enabled = (w->style & WS_DISABLED) == 0;
+    InvalidateLocked(core, w, nullptr, true);
+  }
+  if (topLevel) BackendRef().showWindow(window, true);
+  const bool activate = topLevel && enabled && command != SW_SHOWNA &&
+                        command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+  if (activate) ActivateWindow(window, WA_ACTIVE);
+  SendMessageInternal(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  if (firstShow) {
+    LPARAM size = 0;
+    LPARAM move = 0;
+    {
+      Core& core = GetCore();
+      std::lock_guard<std::mutex> lock(core.mutex);
+      Window* w = FindWindowLocked(core, window);
+      if (w == nullptr) return 0;
+      size = MAKELPARAM(w->clientWidth(), w->clientHeight());
+      move = MovePosition(w);
+    }
+    SendMessageInternal(window, WM_SIZE, SIZE_RESTORED, size);
+    SendMessageInternal(window, WM_MOVE, 0, move);
+  }
+  return 0;
+}
+
+bool IsVisibleLocked(Core& core, const Window* window) {
+  for (int depth = 0; window != nullptr && depth < 256; ++depth) {
+    if ((window->style & WS_VISIBLE) == 0) return false;
+    if (!window->isChild()) return true;
+    window = FindWindowLocked(core, window->parent);
+  }
+  return false;
+}
+
+}  // namespace detail
+
+using detail::Core;
+using detail::GetCore;
+using detail::Window;
+
+BOOL ShowWindow(HWND window, int command) {
+  BOOL result = 0;
+  if (!detail::RunOnWindowThread(window, [&] { result = detail::ShowInternal(window, command); })) {
+    return 0;
+  }
+  return result;
+}
+
+BOOL UpdateWindow(HWND window) {
+  std::vector<HWND> toPaint;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    Window* w = detail::FindWindowLocked(core, window);
+    if (w == nullptr) return 0;
+    std::vector<HWND> subtree;
+    detail::CollectSubtreeLocked(core, window, &subtree);
+    for (HWND h : subtree) {
+      Window* s = detail::FindWindowLocked(core, h);
+      if (s != nullptr && !detail::IsEmpty(s->update) && detail::IsVisibleLocked(core, s)) {
+        toPaint.push_back(h);
+      }
+    }
+  }
+  for (HWND h : toPaint) detail::SendMessageInternal(h, WM_PAINT, 0, 0);
+  return 1;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  Core& core = GetCore();
+  std::lock_guard<std::mutex> lock(core.mutex);
+  return detail::IsVisibleLocked(core, detail::FindWindowLocked(core, window)) ? 1 : 0;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  bool wasDisabled = false;
+  bool changed = false;
+  bool focusInside = false;
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    Window* w = detail::FindWindowLocked(core, window);
+    if (w == nullptr) return 0;
+    wasDisabled = (w->style & WS_DISABLED) != 0;
+    changed = wasDisabled == (enable != 0);
+    if (enable != 0) {
+      w->style &= ~WS_DISABLED;
+    } else {
+      w->style |= WS_DISABLED;
+    }
+    focusInside = enable == 0 && detail::SubtreeContainsLocked(core, window, core.focus);
+  }
+  if (focusInside) SetFocus(nullptr);
+  if (changed) detail::SendMessageInternal(window, WM_ENABLE, enable != 0 ? 1 : 0, 0);
+  return wasDisabled ? 1 : 0;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  Core& core = GetCore();
+  std::lock_guard<std::mutex> lock(core.mutex);
+  Window* w = detail::FindWindowLocked(core, window);
+  return w != nullptr && (w->style & WS_DISABLED) == 0 ? 1 : 0;
+}
+
+}  // namespace quorb::platform
