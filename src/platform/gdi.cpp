@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -213,42 +212,10 @@ const GdiObject& FontObjectLocked(Gdi& gdi, const DeviceContext& dc) {
   return SelectedLocked(gdi, dc.font, ObjectKind::kFont);
 }
 
-// The drawing surface of a context: its window's client area within the top-level window's
-// pixels, clipped to the parents' client areas and the paint area, without the visible
-// children. False for a measuring context or a window of another thread.
+// The drawing surface of a context; false for a measuring context or a window of another
+// thread.
 bool SurfaceLocked(Core& core, const DeviceContext& dc, Surface* surface) {
-  Window* w = FindWindowLocked(core, dc.window);
-  if (w == nullptr || w->queue->threadId != CurrentThreadId()) return false;
-  Window* top = TopLevelOfLocked(core, w);
-  if (top == nullptr || top->pixels.empty()) return false;
-  surface->target = top->framebuffer();
-  surface->origin = ClientOriginInTopLevelLocked(core, w);
-  Rect area{surface->origin.x, surface->origin.y, surface->origin.x + w->clientWidth(),
-            surface->origin.y + w->clientHeight()};
-  for (Window* a = w; a->isChild();) {
-    Window* parent = FindWindowLocked(core, a->parent);
-    if (parent == nullptr) break;
-    const POINT p = ClientOriginInTopLevelLocked(core, parent);
-    area =
-        Intersect(area, Rect{p.x, p.y, p.x + parent->clientWidth(), p.y + parent->clientHeight()});
-    a = parent;
-  }
-  area = Intersect(area, surface->target.bounds());
-  if (dc.painting) {
-    area = Intersect(area, ToRect(Offset(dc.paintRect, surface->origin.x, surface->origin.y)));
-  }
-  surface->clip.clear();
-  if (!area.empty()) surface->clip.push_back(area);
-  for (HWND childHandle : w->children) {
-    Window* child = FindWindowLocked(core, childHandle);
-    if (child == nullptr || (child->style & WS_VISIBLE) == 0) continue;
-    const Rect hole = ToRect(Offset(child->rect, surface->origin.x, surface->origin.y));
-    std::vector<Rect> remaining;
-    for (const Rect& r : surface->clip) Subtract(r, hole, &remaining);
-    surface->clip = std::move(remaining);
-  }
-  MarkDrawnLocked(top);
-  return true;
+  return WindowSurfaceLocked(core, dc.window, dc.painting ? &dc.paintRect : nullptr, surface);
 }
 
 HDC NewDcLocked(Core& core, Gdi& gdi, HWND window, bool painting, const RECT& paintRect) {
@@ -282,19 +249,6 @@ void DrawTextLineLocked(Gdi& gdi, const DeviceContext& dc, const Surface& surfac
     const int y = top + font.ascent() - font.ascent() / 3;
     surface.fill(RECT{x, y, x + width, y + thickness}, ink);
   }
-}
-
-// The destination pixel (i, j) of a scaled copy takes source pixel (map(i), map(j)), sampled at
-// the pixel centres; a negative destination extent mirrors.
-std::vector<int> SampleMap(int destExtent, int srcStart, int srcExtent) {
-  const int count = std::abs(destExtent);
-  std::vector<int> map(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const int k = destExtent < 0 ? count - 1 - i : i;
-    const double position = (k + 0.5) * static_cast<double>(srcExtent) / count;
-    map[static_cast<std::size_t>(i)] = srcStart + static_cast<int>(std::floor(position));
-  }
-  return map;
 }
 
 int BlitDibLocked(Core& core, HDC hdc, int xDest, int yDest, int destWidth, int destHeight,
@@ -870,47 +824,6 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors) {
     if (indexes[i] < 0 || indexes[i] >= kSystemColorCount) continue;
     gdi.systemColors[static_cast<std::size_t>(indexes[i])] = colors[i] & 0x00FFFFFFu;
   }
-  return 1;
-}
-
-BOOL StretchToClient(HWND window, const Framebuffer& image) {
-  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 ||
-      image.stride < image.width) {
-    return 0;
-  }
-  {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
-    Window* w = detail::FindWindowLocked(core, window);
-    if (w == nullptr) return 0;
-    DeviceContext context;
-    context.window = window;
-    detail::Surface surface;
-    if (!detail::SurfaceLocked(core, context, &surface)) return 0;
-    const int width = w->clientWidth();
-    const int height = w->clientHeight();
-    const std::vector<int> columns = detail::SampleMap(width, 0, image.width);
-    const std::vector<int> lines = detail::SampleMap(height, 0, image.height);
-    const Rect dest{surface.origin.x, surface.origin.y, surface.origin.x + width,
-                    surface.origin.y + height};
-    for (const Rect& clip : surface.clip) {
-      const Rect part = detail::Intersect(clip, dest);
-      for (int y = part.top; y < part.bottom; ++y) {
-        const std::uint32_t* source = image.row(lines[static_cast<std::size_t>(y - dest.top)]);
-        std::uint32_t* row = surface.target.row(y);
-        for (int x = part.left; x < part.right; ++x) {
-          row[x] = source[columns[static_cast<std::size_t>(x - dest.left)]] | 0xFF000000u;
-        }
-      }
-    }
-  }
-  detail::PresentPendingWindows();
-  return 1;
-}
-
-BOOL PresentWindow(HWND window) {
-  if (!IsWindow(window)) return 0;
-  detail::PresentPendingWindows();
   return 1;
 }
 

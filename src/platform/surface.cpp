@@ -4,6 +4,7 @@
 #include "platform/detail/surface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -143,6 +144,52 @@ bool ParseDib(const void* info, const void* bits, unsigned usage, int rows, DibS
   return true;
 }
 
+bool WindowSurfaceLocked(Core& core, HWND window, const RECT* paintRect, Surface* surface) {
+  Window* w = FindWindowLocked(core, window);
+  if (w == nullptr || w->queue->threadId != CurrentThreadId()) return false;
+  Window* top = TopLevelOfLocked(core, w);
+  if (top == nullptr || top->pixels.empty()) return false;
+  surface->target = top->framebuffer();
+  surface->origin = ClientOriginInTopLevelLocked(core, w);
+  Rect area{surface->origin.x, surface->origin.y, surface->origin.x + w->clientWidth(),
+            surface->origin.y + w->clientHeight()};
+  for (Window* a = w; a->isChild();) {
+    Window* parent = FindWindowLocked(core, a->parent);
+    if (parent == nullptr) break;
+    const POINT p = ClientOriginInTopLevelLocked(core, parent);
+    area =
+        Intersect(area, Rect{p.x, p.y, p.x + parent->clientWidth(), p.y + parent->clientHeight()});
+    a = parent;
+  }
+  area = Intersect(area, surface->target.bounds());
+  if (paintRect != nullptr) {
+    area = Intersect(area, ToRect(Offset(*paintRect, surface->origin.x, surface->origin.y)));
+  }
+  surface->clip.clear();
+  if (!area.empty()) surface->clip.push_back(area);
+  for (HWND childHandle : w->children) {
+    Window* child = FindWindowLocked(core, childHandle);
+    if (child == nullptr || (child->style & WS_VISIBLE) == 0) continue;
+    const Rect hole = ToRect(Offset(child->rect, surface->origin.x, surface->origin.y));
+    std::vector<Rect> remaining;
+    for (const Rect& r : surface->clip) Subtract(r, hole, &remaining);
+    surface->clip = std::move(remaining);
+  }
+  MarkDrawnLocked(top);
+  return true;
+}
+
+std::vector<int> SampleMap(int destExtent, int srcStart, int srcExtent) {
+  const int count = std::abs(destExtent);
+  std::vector<int> map(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const int k = destExtent < 0 ? count - 1 - i : i;
+    const double position = (k + 0.5) * static_cast<double>(srcExtent) / count;
+    map[static_cast<std::size_t>(i)] = srcStart + static_cast<int>(std::floor(position));
+  }
+  return map;
+}
+
 void ResizeFramebufferLocked(Core& core, Window* w) {
   const int width = w->clientWidth();
   const int height = w->clientHeight();
@@ -230,6 +277,45 @@ bool CopyClientPixels(HWND window, std::vector<std::uint32_t>* pixels, int* widt
     }
   }
   return true;
+}
+
+BOOL StretchToClient(HWND window, const Framebuffer& image) {
+  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 ||
+      image.stride < image.width) {
+    return 0;
+  }
+  {
+    Core& core = GetCore();
+    std::lock_guard<std::mutex> lock(core.mutex);
+    Window* w = detail::FindWindowLocked(core, window);
+    if (w == nullptr) return 0;
+    detail::Surface surface;
+    if (!detail::WindowSurfaceLocked(core, window, nullptr, &surface)) return 0;
+    const int width = w->clientWidth();
+    const int height = w->clientHeight();
+    const std::vector<int> columns = detail::SampleMap(width, 0, image.width);
+    const std::vector<int> lines = detail::SampleMap(height, 0, image.height);
+    const Rect dest{surface.origin.x, surface.origin.y, surface.origin.x + width,
+                    surface.origin.y + height};
+    for (const Rect& clip : surface.clip) {
+      const Rect part = detail::Intersect(clip, dest);
+      for (int y = part.top; y < part.bottom; ++y) {
+        const std::uint32_t* source = image.row(lines[static_cast<std::size_t>(y - dest.top)]);
+        std::uint32_t* row = surface.target.row(y);
+        for (int x = part.left; x < part.right; ++x) {
+          row[x] = source[columns[static_cast<std::size_t>(x - dest.left)]] | 0xFF000000u;
+        }
+      }
+    }
+  }
+  detail::PresentPendingWindows();
+  return 1;
+}
+
+BOOL PresentWindow(HWND window) {
+  if (!IsWindow(window)) return 0;
+  detail::PresentPendingWindows();
+  return 1;
 }
 
 }  // namespace quorb::platform

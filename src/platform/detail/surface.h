@@ -47,4 +47,16 @@ struct DibSource {
 // False for anything that is not an uncompressed 8, 24 or 32-bit picture of sane size.
 bool ParseDib(const void* info, const void* bits, unsigned usage, int rows, DibSource* out);
 
+struct Core;
+
+// The drawing surface of a window: its client area within the top-level window's pixels,
+// clipped to the parents' client areas and to `paintRect` (client coordinates; null = no
+// limit), without the visible children. Marks the top-level window as drawn into. False for a
+// window of another thread or without pixels.
+bool WindowSurfaceLocked(Core& core, HWND window, const RECT* paintRect, Surface* surface);
+
+// The destination pixel (i, j) of a scaled copy takes source pixel (map(i), map(j)), sampled at
+// the pixel centres; a negative destination extent mirrors.
+std::vector<int> SampleMap(int destExtent, int srcStart, int srcExtent);
+
 }  // namespace quorb::platform::detail
