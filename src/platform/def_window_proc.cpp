@@ -13,7 +13,7 @@
 namespace quorb::platform {
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -42,8 +42,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       HBRUSH brush = nullptr;
       {
-        Core& core = GetCore();
-        std::lock_guard<std::mutex> lock(core.mutex);
+        auto [core, lock] = LockCore();
         Window* w = detail::FindWindowLocked(core, window);
         COLORREF unused = 0;
         if (w == nullptr || !detail::BrushColorLocked(w->windowClass->background, &unused)) {
@@ -60,8 +59,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       const std::string text = detail::BoundedString(reinterpret_cast<LPCSTR>(lParam));
       bool topLevel = false;
       {
-        Core& core = GetCore();
-        std::lock_guard<std::mutex> lock(core.mutex);
+        auto [core, lock] = LockCore();
         Window* w = detail::FindWindowLocked(core, window);
         if (w == nullptr) return 0;
         w->text = text;

@@ -10,8 +10,7 @@ namespace detail {
 void ActivateNextWindow(HWND leaving) {
   HWND next = nullptr;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     if (core.active != leaving) return;
     for (auto it = core.activationHistory.rbegin(); it != core.activationHistory.rend(); ++it) {
       Window* w = FindWindowLocked(core, *it);
@@ -31,8 +30,7 @@ void ActivateWindow(HWND window, WORD how) {
   bool previousAlive = false;
   bool focusToClear = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     if (core.active == window) return;
     if (window != nullptr) {
       Window* w = FindWindowLocked(core, window);
@@ -64,15 +62,14 @@ void ActivateWindow(HWND window, WORD how) {
 }  // namespace detail
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 HWND SetFocus(HWND window) {
   HWND top = nullptr;
   bool needActivate = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     if (window != nullptr) {
       Window* w = detail::FindWindowLocked(core, window);
       if (w == nullptr || w->destroying) return nullptr;
@@ -84,8 +81,7 @@ HWND SetFocus(HWND window) {
   HWND previous = nullptr;
   bool previousAlive = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     previous = core.focus;
     if (previous == window) return previous;
     if (window != nullptr && detail::FindWindowLocked(core, window) == nullptr) return nullptr;
@@ -102,8 +98,7 @@ HWND SetFocus(HWND window) {
 }
 
 HWND GetFocus() {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return core.focus;
 }
 
@@ -115,8 +110,7 @@ HWND SetActiveWindow(HWND window) {
 }
 
 HWND GetActiveWindow() {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return core.active;
 }
 
@@ -133,8 +127,7 @@ HWND GetForegroundWindow() {
 HWND SetCapture(HWND window) {
   HWND previous = nullptr;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     if (detail::FindWindowLocked(core, window) == nullptr) return nullptr;
     previous = core.capture;
     core.capture = window;
@@ -148,8 +141,7 @@ HWND SetCapture(HWND window) {
 BOOL ReleaseCapture() {
   HWND previous = nullptr;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     previous = core.capture;
     core.capture = nullptr;
   }
@@ -158,8 +150,7 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return core.capture;
 }
 

@@ -328,11 +328,11 @@ void ReleaseWindowDcsLocked(HWND window) {
 using detail::Core;
 using detail::DeviceContext;
 using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 HDC GetDC(HWND window) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   if (window != nullptr) {
     Window* w = detail::FindWindowLocked(core, window);
@@ -344,8 +344,7 @@ HDC GetDC(HWND window) {
 int ReleaseDC(HWND window, HDC dc) {
   int released = 0;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     detail::Gdi& gdi = detail::GdiLocked(core);
     DeviceContext* context = detail::FindDcLocked(gdi, dc);
     if (context != nullptr && !context->painting &&
@@ -364,8 +363,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   bool erase = false;
   RECT area;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr || w->queue->threadId != detail::CurrentThreadId()) return nullptr;
     area = w->update;
@@ -390,8 +388,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   (void)window;
   if (paint == nullptr) return 0;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     detail::Gdi& gdi = detail::GdiLocked(core);
     DeviceContext* context = detail::FindDcLocked(gdi, paint->hdc);
     if (context == nullptr || !context->painting) return 0;
@@ -402,22 +399,19 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 }
 
 HWND WindowFromDC(HDC dc) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   DeviceContext* context = detail::FindDcLocked(detail::GdiLocked(core), dc);
   return context == nullptr ? nullptr : context->window;
 }
 
 HGDIOBJ GetStockObject(int index) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   if (index < 0 || index >= detail::kStockCount) return nullptr;
   return detail::GdiLocked(core).stock[static_cast<std::size_t>(index)];
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::GdiObject object;
   object.kind = detail::ObjectKind::kPen;
   object.penStyle = style == PS_NULL ? PS_NULL : PS_SOLID;  // dashes are drawn solid
@@ -427,8 +421,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::GdiObject object;
   object.kind = detail::ObjectKind::kBrush;
   object.color = color & 0x00FFFFFFu;
@@ -442,8 +435,7 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
   object.logFont = *font;
   object.logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
   object.font = TextFont::open(detail::DescriptionOf(object.logFont));
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return static_cast<HFONT>(detail::AddObjectLocked(core, detail::GdiLocked(core), object));
 }
 
@@ -470,8 +462,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   detail::GdiObject* found = detail::FindObjectLocked(gdi, object);
   if (found == nullptr) return 0;
@@ -480,8 +471,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   DeviceContext* context = detail::FindDcLocked(gdi, dc);
   detail::GdiObject* found = detail::FindObjectLocked(gdi, object);
@@ -498,8 +488,7 @@ namespace {
 
 template <class T, class F>
 T WithDc(HDC dc, T fallback, F&& action) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   DeviceContext* context = detail::FindDcLocked(detail::GdiLocked(core), dc);
   if (context == nullptr) return fallback;
   return action(*context);
@@ -549,8 +538,7 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   DeviceContext* context = detail::FindDcLocked(gdi, dc);
   if (context == nullptr) return 0;
@@ -576,8 +564,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (rect == nullptr) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   DeviceContext* context = detail::FindDcLocked(gdi, dc);
   if (context == nullptr) return 0;
@@ -591,8 +578,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   DeviceContext* context = detail::FindDcLocked(gdi, dc);
   if (context == nullptr) return 0;
@@ -622,8 +608,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   DeviceContext* context = detail::FindDcLocked(detail::GdiLocked(core), dc);
   detail::Surface surface;
   if (context == nullptr || !detail::SurfaceLocked(core, *context, &surface) ||
@@ -635,8 +620,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   DeviceContext* context = detail::FindDcLocked(detail::GdiLocked(core), dc);
   detail::Surface surface;
   if (context == nullptr || !detail::SurfaceLocked(core, *context, &surface) ||
@@ -650,8 +634,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
   const std::string_view content = detail::CountedText(text, count);
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   DeviceContext* context = detail::FindDcLocked(gdi, dc);
   if (context == nullptr) return 0;
@@ -686,8 +669,7 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size) {
   if (size == nullptr) return 0;
   const std::string_view content = detail::CountedText(text, count);
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   DeviceContext* context = detail::FindDcLocked(gdi, dc);
   if (context == nullptr) return 0;
@@ -698,8 +680,7 @@ BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size) {
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
   if (metrics == nullptr) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   DeviceContext* context = detail::FindDcLocked(gdi, dc);
   if (context == nullptr) return 0;
@@ -728,8 +709,7 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   if (rect == nullptr) return 0;
   const std::string_view content = detail::CountedText(text, count);
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   DeviceContext* context = detail::FindDcLocked(gdi, dc);
   if (context == nullptr) return 0;
@@ -777,8 +757,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   if (width == 0 || height == 0 || width > (1u << 15) || height > (1u << 15)) return 0;
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::BlitDibLocked(core, dc, xDest, yDest, w, h, xSrc, ySrc, w, h, bits, info, usage,
                                startScan, scanLines);
 }
@@ -793,23 +772,20 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     return 0;
   }
   const UINT rows = static_cast<UINT>(std::min(std::abs(info->bmiHeader.biHeight), kMaxExtent));
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   const int drawn = detail::BlitDibLocked(core, dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc,
                                           srcWidth, srcHeight, bits, info, usage, 0, rows);
   return drawn == 0 ? 0 : std::abs(destHeight);
 }
 
 DWORD GetSysColor(int index) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   if (index < 0 || index >= kSystemColorCount) return 0;
   return detail::GdiLocked(core).systemColors[static_cast<std::size_t>(index)];
 }
 
 HBRUSH GetSysColorBrush(int index) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   if (index < 0 || index >= kSystemColorCount) return nullptr;
   return static_cast<HBRUSH>(
       detail::GdiLocked(core).systemBrushes[static_cast<std::size_t>(index)]);
@@ -817,8 +793,7 @@ HBRUSH GetSysColorBrush(int index) {
 
 BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors) {
   if (count < 0 || (count > 0 && (indexes == nullptr || colors == nullptr))) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Gdi& gdi = detail::GdiLocked(core);
   for (int i = 0; i < count; ++i) {
     if (indexes[i] < 0 || indexes[i] >= kSystemColorCount) continue;

@@ -15,7 +15,7 @@ namespace quorb::platform::input {
 namespace {
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 constexpr int kDoubleClickDistance = 2;  // half of SM_CXDOUBLECLK either way
@@ -126,8 +126,7 @@ bool MenuCommand(HWND window, UINT id) {
   HMENU menu = nullptr;
   std::vector<detail::MenuPathStep> path;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr || w->isChild() || w->menu == nullptr) return false;
     menu = w->menu;
@@ -140,8 +139,7 @@ bool MenuCommand(HWND window, UINT id) {
     SendMessage(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(step.popup),
                 MAKELPARAM(step.position, 0));
   }
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr || w->menu == nullptr) return false;
   bool enabled = false;
@@ -158,8 +156,7 @@ bool MenuCommand(HWND window, UINT id) {
 void MouseButton(HWND window, Button button, bool down, int x, int y) {
   HWND activate = nullptr;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr) return;
     Window* top = &detail::RootOfLocked(core, *w);
@@ -170,8 +167,7 @@ void MouseButton(HWND window, Button button, bool down, int x, int y) {
   // A press on an inactive window activates it before the press arrives.
   if (activate != nullptr) detail::ActivateWindow(activate, WA_CLICKACTIVE);
 
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   UINT downMessage = WM_LBUTTONDOWN;
   UINT upMessage = WM_LBUTTONUP;
   UINT doubleMessage = WM_LBUTTONDBLCLK;
@@ -209,16 +205,14 @@ void MouseButton(HWND window, Button button, bool down, int x, int y) {
 }
 
 void MouseMove(HWND window, int x, int y) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   MouseTarget target;
   if (!AimLocked(core, window, x, y, &target) || !target.enabled) return;
   PostMouseLocked(core, target, WM_MOUSEMOVE);
 }
 
 void KeyDown(HWND window, UINT virtualKey, char32_t character) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   HWND target = KeyTargetLocked(core, window);
   if (target == nullptr) return;
   core.keyDown[virtualKey & 0xFFu] = true;
@@ -232,8 +226,7 @@ void KeyDown(HWND window, UINT virtualKey, char32_t character) {
 }
 
 void KeyUp(HWND window, UINT virtualKey) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   HWND target = KeyTargetLocked(core, window);
   if (target == nullptr) return;
   core.keyDown[virtualKey & 0xFFu] = false;

@@ -15,12 +15,11 @@ constexpr UINT kDoubleClickMs = 500;
 }  // namespace
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 
 BOOL GetCursorPos(POINT* point) {
   if (point == nullptr) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   *point = core.cursor;
   return 1;
 }
@@ -30,8 +29,7 @@ BOOL SetCursorPos(int x, int y) {
   const POINT point{std::clamp(x, 0, std::max(0, screen.cx - 1)),
                     std::clamp(y, 0, std::max(0, screen.cy - 1))};
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     core.cursor = point;
   }
   detail::BackendRef().cursorMoved(point);
@@ -39,8 +37,7 @@ BOOL SetCursorPos(int x, int y) {
 }
 
 SHORT GetKeyState(int virtualKey) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   if (virtualKey < 0 || virtualKey > 255) return 0;
   return core.keyDown[virtualKey] ? static_cast<SHORT>(-32768) : static_cast<SHORT>(0);
 }

@@ -82,7 +82,7 @@ DWORD CurrentThreadId() {
 
 }  // namespace detail
 
-using detail::GetCore;
+using detail::LockCore;
 
 DWORD GetTickCount() {
   return static_cast<DWORD>(detail::NowMs() & 0xFFFFFFFFu);
@@ -112,8 +112,7 @@ void SetClockMode(ClockMode mode) {
     clock.virtualMode.store(false);
   }
   // Threads waiting for a timer must work out their wait again on the other clock.
-  detail::Core& core = GetCore();
-  std::lock_guard<std::mutex> coreLock(core.mutex);
+  auto [core, coreLock] = LockCore();
   for (auto& [id, queue] : core.queues) detail::NotifyQueueLocked(core, *queue);
 }
 
@@ -135,10 +134,9 @@ HANDLE CreateThread(void* security, std::size_t stackSize, LPTHREAD_START_ROUTIN
   thread->id = detail::g_nextThreadId.fetch_add(1);
   thread->routine = routine;
   thread->parameter = parameter;
-  detail::Core& core = GetCore();
   HANDLE handle = nullptr;
   {
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     thread->started = (flags & CREATE_SUSPENDED) == 0;
     handle = detail::MakeHandle<HANDLE>(detail::NewHandleValueLocked(core));
     detail::ThreadTableLocked()[detail::HandleValue(handle)] = thread;
@@ -148,13 +146,12 @@ HANDLE CreateThread(void* security, std::size_t stackSize, LPTHREAD_START_ROUTIN
   // this shared pointer until the routine returns.
   std::thread([thread] {
     detail::t_threadId = thread->id;
-    detail::Core& threadCore = GetCore();
     {
-      std::unique_lock<std::mutex> lock(threadCore.mutex);
+      auto [threadCore, lock] = LockCore();
       threadCore.threadEnded.wait(lock, [&] { return thread->started; });
     }
     const DWORD exitCode = thread->routine(thread->parameter);
-    std::lock_guard<std::mutex> lock(threadCore.mutex);
+    auto [threadCore, lock] = LockCore();
     detail::MarkThreadEndedLocked(threadCore, thread->id);
     thread->exitCode = exitCode;
     thread->finished = true;
@@ -166,8 +163,7 @@ HANDLE CreateThread(void* security, std::size_t stackSize, LPTHREAD_START_ROUTIN
 }
 
 DWORD ResumeThread(HANDLE handle) {
-  detail::Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   auto thread = detail::FindThreadLocked(handle);
   if (!thread) return 0xFFFFFFFFu;
   const DWORD previous = thread->started ? 0 : 1;
@@ -182,8 +178,7 @@ DWORD GetCurrentThreadId() {
 
 BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode) {
   if (exitCode == nullptr) return 0;
-  detail::Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   auto thread = detail::FindThreadLocked(handle);
   if (!thread) return 0;
   *exitCode = thread->exitCode;
@@ -191,14 +186,12 @@ BOOL GetExitCodeThread(HANDLE handle, DWORD* exitCode) {
 }
 
 BOOL CloseHandle(HANDLE handle) {
-  detail::Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::ThreadTableLocked().erase(detail::HandleValue(handle)) > 0 ? 1 : 0;
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
-  detail::Core& core = GetCore();
-  std::unique_lock<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   auto thread = detail::FindThreadLocked(handle);
   if (!thread) return WAIT_FAILED;
   const auto finished = [&] { return thread->finished; };
@@ -212,8 +205,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
 }
 
 DWORD WaitServingSentMessages(HANDLE handle, DWORD timeoutMs) {
-  detail::Core& core = GetCore();
-  std::unique_lock<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   auto thread = detail::FindThreadLocked(handle);
   if (!thread) return WAIT_FAILED;
   detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
@@ -233,8 +225,7 @@ DWORD WaitServingSentMessages(HANDLE handle, DWORD timeoutMs) {
 }
 
 void ReleaseSentMessages() {
-  detail::Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
   queue.refusesSent = true;
   detail::ReleaseSentMessagesLocked(queue, nullptr);

@@ -162,8 +162,7 @@ UINT StateOf(const MenuItem& item) {
 // Every call that changes a menu goes through here.
 template <class F>
 auto ChangeMenu(HMENU menu, F&& change) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   auto result = change(core);
   NotifyMenuChangedLocked(core, menu);
   return result;
@@ -235,22 +234,20 @@ void NotifyMenuChangedLocked(Core& core, HMENU changed) {
 
 using detail::Core;
 using detail::GetCore;
+using detail::LockCore;
 
 HMENU CreateMenu() {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::NewMenuLocked(core, true);
 }
 
 HMENU CreatePopupMenu() {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::NewMenuLocked(core, false);
 }
 
 BOOL DestroyMenu(HMENU menu) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   if (detail::FindMenuLocked(menu) == nullptr) return 0;
   // A popup still inside a menu is taken out first, so the menu holds no stale handle.
   for (auto& [value, other] : detail::MenusLocked()) {
@@ -262,16 +259,14 @@ BOOL DestroyMenu(HMENU menu) {
 }
 
 BOOL IsMenu(HMENU menu) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::FindMenuLocked(menu) != nullptr ? 1 : 0;
 }
 
 HMENU LoadMenuFromText(std::string_view text) {
   const auto items = detail::ParseMenuResource(text);
   if (!items) return nullptr;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::BuildLocked(core, *items, true);
 }
 
@@ -382,16 +377,14 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Location at;
   if (!detail::LocateLocked(menu, item, flags, &at)) return kMenuItemNotFound;
   return detail::StateOf(at.menu->items[at.index]);
 }
 
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int bufferSize, UINT flags) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Location at;
   if (!detail::LocateLocked(menu, item, flags, &at)) return 0;
   const std::string& text = at.menu->items[at.index].text;
@@ -400,8 +393,7 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int bufferSize, UINT flag
 }
 
 std::string GetMenuItemText(HMENU menu, UINT item, UINT flags) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Location at;
   if (!detail::LocateLocked(menu, item, flags, &at)) return {};
   return at.menu->items[at.index].text;
@@ -409,8 +401,7 @@ std::string GetMenuItemText(HMENU menu, UINT item, UINT flags) {
 
 BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info) {
   if (info == nullptr || info->cbSize != sizeof(MENUITEMINFO)) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Location at;
   if (!detail::LocateLocked(menu, item, byPosition != 0 ? MF_BYPOSITION : MF_BYCOMMAND, &at)) {
     return 0;
@@ -464,15 +455,13 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
 }
 
 int GetMenuItemCount(HMENU menu) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   const detail::Menu* m = detail::FindMenuLocked(menu);
   return m == nullptr ? -1 : static_cast<int>(m->items.size());
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   const detail::Menu* m = detail::FindMenuLocked(menu);
   if (m == nullptr || position < 0 || static_cast<std::size_t>(position) >= m->items.size()) {
     return kMenuItemNotFound;
@@ -482,8 +471,7 @@ UINT GetMenuItemID(HMENU menu, int position) {
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   const detail::Menu* m = detail::FindMenuLocked(menu);
   if (m == nullptr || position < 0 || static_cast<std::size_t>(position) >= m->items.size()) {
     return nullptr;
@@ -492,8 +480,7 @@ HMENU GetSubMenu(HMENU menu, int position) {
 }
 
 HMENU GetMenu(HWND window) {
-  detail::Core& core = detail::GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Window* w = detail::FindWindowLocked(core, window);
   return w == nullptr || w->isChild() ? nullptr : w->menu;
 }
@@ -506,8 +493,7 @@ BOOL SetMenu(HWND window, HMENU menu) {
     RECT windowRect;
     RECT clientRect;
     {
-      detail::Core& core = detail::GetCore();
-      std::lock_guard<std::mutex> lock(core.mutex);
+      auto [core, lock] = LockCore();
       detail::Window* w = detail::FindWindowLocked(core, window);
       if (w == nullptr || w->isChild()) return;
       if (menu != nullptr && !detail::MenuExistsLocked(menu)) return;
@@ -535,8 +521,7 @@ BOOL SetMenu(HWND window, HMENU menu) {
 }
 
 BOOL DrawMenuBar(HWND window) {
-  detail::Core& core = detail::GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr || w->isChild()) return 0;
   w->menuChangePending = true;

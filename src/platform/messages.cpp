@@ -25,8 +25,7 @@ struct QueueGuard {
   DWORD threadId = 0;
   ~QueueGuard() {
     if (threadId == 0) return;
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     MarkThreadEndedLocked(core, threadId);
   }
 };
@@ -174,8 +173,7 @@ void WaitForInputLocked(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) 
 void PumpWaitingInput() {
   bool pumps = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     pumps = CurrentQueueLocked(core).pumpsBackend;
   }
   if (pumps) BackendRef().pumpInput(0);
@@ -267,8 +265,7 @@ void MarkThreadEndedLocked(Core& core, DWORD threadId) {
 }
 
 bool RunOnWindowThread(HWND window, const std::function<void()>& call) {
-  Core& core = GetCore();
-  std::unique_lock<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = FindWindowLocked(core, window);
   if (w == nullptr) return false;
   if (w->queue->threadId == CurrentThreadId()) {
@@ -290,8 +287,7 @@ bool RunOnWindowThread(HWND window, const std::function<void()>& call) {
 }
 
 LRESULT SendMessageInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Core& core = GetCore();
-  std::unique_lock<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   if (w->queue->threadId == CurrentThreadId()) {
@@ -347,14 +343,14 @@ void InvalidateLocked(Core& core, Window* window, const RECT* clientRect, bool e
 
 using detail::Core;
 using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) {
     std::vector<HWND> targets;
     {
-      Core& core = GetCore();
-      std::lock_guard<std::mutex> lock(core.mutex);
+      auto [core, lock] = LockCore();
       targets = core.topLevel;
     }
     for (HWND target : targets) detail::SendMessageInternal(target, message, wParam, lParam);
@@ -364,8 +360,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   MSG m;
   m.hwnd = window;
   m.message = message;
@@ -390,8 +385,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   auto it = core.queues.find(threadId);
   if (it == core.queues.end() || !it->second->alive) return 0;
   MSG m;
@@ -406,8 +400,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void PostQuitMessage(int exitCode) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
   queue.quitPosted = true;
   queue.quitCode = exitCode;
@@ -416,8 +409,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
   if (message == nullptr) return -1;
-  Core& core = GetCore();
-  std::unique_lock<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   if (window != nullptr && detail::FindWindowLocked(core, window) == nullptr) return -1;
   detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
   for (;;) {
@@ -441,8 +433,7 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) 
   if (message == nullptr) return 0;
   detail::PresentPendingWindows();
   detail::PumpWaitingInput();
-  Core& core = GetCore();
-  std::unique_lock<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
   while (detail::ServeOneSentMessage(lock, queue)) {
   }
@@ -456,8 +447,7 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) 
 
 BOOL WaitMessage() {
   detail::PresentPendingWindows();
-  Core& core = GetCore();
-  std::unique_lock<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
   while (detail::ServeOneSentMessage(lock, queue)) {
   }
@@ -476,8 +466,7 @@ BOOL TranslateMessage(const MSG* message) {
   const bool keyMessage =
       keyDown || message->message == WM_KEYUP || message->message == WM_SYSKEYUP;
   if (!keyDown || message->lPrivate == 0) return keyMessage ? 1 : 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   MSG character = *message;
   character.message = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
   character.wParam = message->lPrivate;
@@ -491,8 +480,7 @@ BOOL TranslateMessage(const MSG* message) {
 
 LRESULT DispatchMessage(const MSG* message) {
   if (message == nullptr) return 0;
-  Core& core = GetCore();
-  std::unique_lock<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   if (message->message == WM_TIMER && message->lParam != 0) {
     // Only a procedure that a live timer of this thread was set with is called, whatever a
     // posted WM_TIMER carries.
@@ -517,14 +505,12 @@ LRESULT DispatchMessage(const MSG* message) {
 }
 
 DWORD GetMessageTime() {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::CurrentQueueLocked(core).lastMessageTime;
 }
 
 DWORD GetMessagePos() {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::CurrentQueueLocked(core).lastMessagePos;
 }
 
@@ -537,8 +523,7 @@ bool DispatchPendingMessages(int* exitCode) {
     MSG message;
     detail::Taken taken = detail::Taken::kNothing;
     {
-      Core& core = GetCore();
-      std::unique_lock<std::mutex> lock(core.mutex);
+      auto [core, lock] = LockCore();
       detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
       while (detail::ServeOneSentMessage(lock, queue)) {
       }
@@ -563,8 +548,7 @@ bool DispatchMessagesFor(DWORD ms, int* exitCode) {
   const std::uint64_t deadline = detail::NowMs() + ms;
   for (;;) {
     if (!DispatchPendingMessages(exitCode)) return false;
-    Core& core = GetCore();
-    std::unique_lock<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     const std::uint64_t now = detail::NowMs();
     if (now >= deadline) return true;
     detail::ThreadQueue& queue = detail::CurrentQueueLocked(core);
@@ -583,8 +567,7 @@ bool DispatchMessagesFor(DWORD ms, int* exitCode) {
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC procedure) {
   constexpr UINT kMinimumElapse = 10;  // shorter timers run at this pace
   constexpr UINT kMaximumElapse = 0x7FFFFFFF;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::ThreadQueue* queue = nullptr;
   if (window != nullptr) {
     Window* w = detail::FindWindowLocked(core, window);
@@ -623,8 +606,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC procedure) 
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   detail::ThreadQueue* queue = nullptr;
   if (window != nullptr) {
     Window* w = detail::FindWindowLocked(core, window);
@@ -639,8 +621,7 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
 }
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   if (window == nullptr) {
     for (HWND top : core.topLevel) {
       detail::InvalidateLocked(core, detail::FindWindowLocked(core, top), nullptr, erase != 0);
@@ -654,8 +635,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 }
 
 BOOL ValidateRect(HWND window, const RECT* rect) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   // The invalid area is kept as one rectangle: validating a part of it that spans its whole
@@ -679,8 +659,7 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
 
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase) {
   (void)erase;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   if (rect != nullptr) *rect = w->update;
@@ -691,8 +670,7 @@ BOOL RedrawWindow(HWND window, const RECT* rect, void* region, UINT flags) {
   (void)region;
   if (window == nullptr) return 0;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     if ((flags & RDW_INVALIDATE) != 0) {

@@ -90,14 +90,13 @@ std::unordered_map<unsigned, HICON>& StockIconsLocked() {
 // Icons and cursors share one kind of handle, as usual.
 HICON LoadIconLike(HINSTANCE instance, LPCSTR name, LPCSTR groupType) {
   if (name == nullptr) return nullptr;
-  Core& core = GetCore();
   if (instance == nullptr) {
     if (!IS_INTRESOURCE(name)) return nullptr;
     const auto id = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(name));
     constexpr unsigned kFirstStock = 32512;
     constexpr unsigned kLastStock = 32651;
     if (id < kFirstStock || id > kLastStock) return nullptr;
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     HICON& icon = StockIconsLocked()[id];
     if (icon == nullptr) {
       icon = MakeHandle<HICON>(NewHandleValueLocked(core));
@@ -111,7 +110,7 @@ HICON LoadIconLike(HINSTANCE instance, LPCSTR name, LPCSTR groupType) {
   IconObject object;
   object.data = LockResource(LoadResource(module, resource));
   object.size = SizeofResource(module, resource);
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   HICON icon = MakeHandle<HICON>(NewHandleValueLocked(core));
   IconsLocked()[HandleValue(icon)] = object;
   return icon;
@@ -178,15 +177,13 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  detail::Core& core = detail::GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = detail::LockCore();
   return std::exchange(core.currentCursor, cursor);
 }
 
 bool GetIconData(HICON icon, const void** data, std::size_t* size) {
   if (data == nullptr || size == nullptr) return false;
-  detail::Core& core = detail::GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = detail::LockCore();
   auto& icons = detail::IconsLocked();
   auto it = icons.find(detail::HandleValue(icon));
   if (it == icons.end()) return false;

@@ -221,8 +221,7 @@ void PresentPendingWindows() {
   };
   std::vector<Job> jobs;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     const DWORD self = CurrentThreadId();
     for (HWND top : core.topLevel) {
       Window* w = FindWindowLocked(core, top);
@@ -249,13 +248,12 @@ void MarkDrawnLocked(Window* topLevel) {
 }  // namespace detail
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 bool CopyClientPixels(HWND window, std::vector<std::uint32_t>* pixels, int* width, int* height) {
   if (pixels == nullptr || width == nullptr || height == nullptr) return false;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return false;
   Window* top = &detail::RootOfLocked(core, *w);
@@ -285,8 +283,7 @@ BOOL StretchToClient(HWND window, const Framebuffer& image) {
     return 0;
   }
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     detail::Surface surface;

@@ -63,8 +63,7 @@ std::shared_ptr<WindowClass> FindClassLocked(Core& core, LPCSTR name) {
 void EnsureBuiltInClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     for (const WNDCLASSEX& wc : BuiltInClasses()) RegisterClassLocked(core, wc, true);
   });
 }
@@ -72,14 +71,13 @@ void EnsureBuiltInClasses() {
 }  // namespace detail
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 ATOM RegisterClassEx(const WNDCLASSEX* windowClass) {
   if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEX)) return 0;
   detail::EnsureBuiltInClasses();
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::RegisterClassLocked(core, *windowClass, false);
 }
 
@@ -102,8 +100,7 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
   (void)instance;
   detail::EnsureBuiltInClasses();
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   auto c = detail::FindClassLocked(core, className);
   if (c == nullptr || c->builtIn || c->windowCount > 0) return 0;
   std::erase(core.classes, c);
@@ -112,8 +109,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
 
 int GetClassName(HWND window, LPSTR buffer, int bufferSize) {
   if (buffer == nullptr || bufferSize <= 0) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   const std::string& name = w->windowClass->name;

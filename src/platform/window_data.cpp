@@ -8,12 +8,11 @@
 namespace quorb::platform {
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 LONG_PTR GetWindowLongPtr(HWND window, int index) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   switch (index) {
@@ -41,8 +40,7 @@ LONG_PTR GetWindowLongPtr(HWND window, int index) {
 }
 
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   LONG_PTR previous = 0;

@@ -61,8 +61,7 @@ void SendDestroyTree(HWND window) {
   SendMessageInternal(window, WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return;
     children = w->children;
@@ -76,8 +75,7 @@ void SendDestroyTree(HWND window) {
 void SendNcDestroyTree(HWND window) {
   std::vector<HWND> children;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return;
     children = w->children;
@@ -90,8 +88,7 @@ void SendNcDestroyTree(HWND window) {
 void FinishDestroy(HWND window) {
   bool topLevel = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return;
     topLevel = !w->isChild();
@@ -109,7 +106,7 @@ void FinishDestroy(HWND window) {
 }  // namespace detail
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
@@ -124,8 +121,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   if (!child && menu == nullptr) {
     std::string classMenuName;
     {
-      Core& core = GetCore();
-      std::lock_guard<std::mutex> lock(core.mutex);
+      auto [core, lock] = LockCore();
       if (auto windowClass = detail::FindClassLocked(core, className)) {
         classMenuName = windowClass->menuName;
       }
@@ -133,8 +129,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!classMenuName.empty()) classMenu = LoadMenu(instance, classMenuName.c_str());
   }
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     auto windowClass = detail::FindClassLocked(core, className);
     Window* parentWindow = detail::FindWindowLocked(core, parent);
     const bool badParent =
@@ -225,8 +220,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   LPARAM size = 0;
   LPARAM move = 0;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, handle);
     if (w == nullptr || w->destroying) return nullptr;  // destroyed while being created
     size = MAKELPARAM(w->clientWidth(), w->clientHeight());
@@ -250,8 +244,7 @@ BOOL DestroyWindow(HWND window) {
   bool focusInside = false;
   bool captureInside = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     // Only the owner thread destroys a window, as its procedure must run there.
     if (w == nullptr || w->queue->threadId != detail::CurrentThreadId()) return 0;
@@ -269,8 +262,7 @@ BOOL DestroyWindow(HWND window) {
   if (captureInside) ReleaseCapture();
   if (focusInside) SetFocus(nullptr);
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     if (core.active == window) core.active = nullptr;
   }
   detail::SendDestroyTree(window);
@@ -280,8 +272,7 @@ BOOL DestroyWindow(HWND window) {
 }
 
 BOOL IsWindow(HWND window) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::FindWindowLocked(core, window) != nullptr ? 1 : 0;
 }
 

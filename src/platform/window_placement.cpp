@@ -27,8 +27,7 @@ RECT ScreenWindowRectLocked(Core& core, const Window* w) {
 BOOL PlaceInternal(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   WINDOWPOS position;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     position.hwnd = window;
@@ -50,8 +49,7 @@ BOOL PlaceInternal(HWND window, HWND insertAfter, int x, int y, int width, int h
   LPARAM size = 0;
   LPARAM move = 0;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     const RECT old = w->rect;
@@ -145,13 +143,12 @@ POINT ClientOriginOnScreenLocked(Core& core, const Window* window) {
 }  // namespace detail
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
   if (rect == nullptr) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   *rect = detail::ScreenWindowRectLocked(core, w);
@@ -160,8 +157,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 
 BOOL GetClientRect(HWND window, RECT* rect) {
   if (rect == nullptr) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   *rect = RECT{0, 0, w->clientWidth(), w->clientHeight()};
@@ -176,10 +172,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     return 0;
   }
   if (result != 0 && (flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) == 0 && IsWindowVisible(window)) {
-    Core& core = GetCore();
     bool topLevel = false;
     {
-      std::lock_guard<std::mutex> lock(core.mutex);
+      auto [core, lock] = LockCore();
       Window* w = detail::FindWindowLocked(core, window);
       topLevel = w != nullptr && !w->isChild();
     }
@@ -196,8 +191,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
 
 BOOL ClientToScreen(HWND window, POINT* point) {
   if (point == nullptr) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   const POINT origin = detail::ClientOriginOnScreenLocked(core, w);
@@ -208,8 +202,7 @@ BOOL ClientToScreen(HWND window, POINT* point) {
 
 BOOL ScreenToClient(HWND window, POINT* point) {
   if (point == nullptr) return 0;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return 0;
   const POINT origin = detail::ClientOriginOnScreenLocked(core, w);

@@ -18,8 +18,7 @@ void HideInternal(HWND window, bool sendShowWindow) {
   bool focusInside = false;
   bool captureInside = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return;
     position = WINDOWPOS{window,
@@ -32,8 +31,7 @@ void HideInternal(HWND window, bool sendShowWindow) {
   }
   SendMessageInternal(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return;
     w->style &= ~WS_VISIBLE;
@@ -57,8 +55,7 @@ void HideInternal(HWND window, bool sendShowWindow) {
 BOOL ShowInternal(HWND window, int command) {
   bool wasVisible = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -72,8 +69,7 @@ BOOL ShowInternal(HWND window, int command) {
   SendMessageInternal(window, WM_SHOWWINDOW, 1, 0);
   WINDOWPOS position;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     position = WINDOWPOS{window,
@@ -89,8 +85,7 @@ BOOL ShowInternal(HWND window, int command) {
   bool topLevel = false;
   bool enabled = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     w->style |= WS_VISIBLE;
@@ -109,8 +104,7 @@ BOOL ShowInternal(HWND window, int command) {
     LPARAM size = 0;
     LPARAM move = 0;
     {
-      Core& core = GetCore();
-      std::lock_guard<std::mutex> lock(core.mutex);
+      auto [core, lock] = LockCore();
       Window* w = FindWindowLocked(core, window);
       if (w == nullptr) return 0;
       size = MAKELPARAM(w->clientWidth(), w->clientHeight());
@@ -134,7 +128,7 @@ bool IsVisibleLocked(Core& core, const Window* window) {
 }  // namespace detail
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 BOOL ShowWindow(HWND window, int command) {
@@ -148,8 +142,7 @@ BOOL ShowWindow(HWND window, int command) {
 BOOL UpdateWindow(HWND window) {
   std::vector<HWND> toPaint;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     std::vector<HWND> subtree;
@@ -166,8 +159,7 @@ BOOL UpdateWindow(HWND window) {
 }
 
 BOOL IsWindowVisible(HWND window) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::IsVisibleLocked(core, detail::FindWindowLocked(core, window)) ? 1 : 0;
 }
 
@@ -176,8 +168,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   bool changed = false;
   bool focusInside = false;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr) return 0;
     wasDisabled = (w->style & WS_DISABLED) != 0;
@@ -195,8 +186,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   return w != nullptr && (w->style & WS_DISABLED) == 0 ? 1 : 0;
 }

@@ -10,7 +10,7 @@
 namespace quorb::platform {
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 BOOL SetWindowText(HWND window, LPCSTR text) {
@@ -21,8 +21,7 @@ BOOL SetWindowText(HWND window, LPCSTR text) {
 }
 
 std::string GetWindowTextString(HWND window) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   return w == nullptr ? std::string() : w->text;
 }
@@ -31,8 +30,7 @@ int GetWindowText(HWND window, LPSTR buffer, int bufferSize) {
   if (buffer == nullptr || bufferSize <= 0) return 0;
   DWORD owner = 0;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     Window* w = detail::FindWindowLocked(core, window);
     if (w == nullptr) {
       buffer[0] = '\0';

@@ -59,20 +59,18 @@ bool SubtreeContainsLocked(Core& core, HWND root, HWND window) {
 }  // namespace detail
 
 using detail::Core;
-using detail::GetCore;
+using detail::LockCore;
 using detail::Window;
 
 HWND GetParent(HWND window) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return nullptr;
   return w->isChild() ? w->parent : w->owner;
 }
 
 HWND GetAncestor(HWND window, UINT flags) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   if (w == nullptr) return nullptr;
   switch (flags) {
@@ -95,14 +93,12 @@ HWND GetAncestor(HWND window, UINT flags) {
 }
 
 BOOL IsChild(HWND parent, HWND window) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   return detail::IsDescendantLocked(core, window, parent) ? 1 : 0;
 }
 
 HWND GetDlgItem(HWND parent, int id) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, parent);
   if (w == nullptr) return nullptr;
   for (HWND child : w->children) {
@@ -113,8 +109,7 @@ HWND GetDlgItem(HWND parent, int id) {
 }
 
 int GetDlgCtrlID(HWND window) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   return w != nullptr && w->isChild() ? static_cast<int>(w->id) : 0;
 }
@@ -122,8 +117,7 @@ int GetDlgCtrlID(HWND window) {
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
   const std::string wantedClass = detail::BoundedString(className, 256);
   const std::string wantedTitle = detail::BoundedString(windowName);
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   for (auto it = core.topLevel.rbegin(); it != core.topLevel.rend(); ++it) {
     Window* w = detail::FindWindowLocked(core, *it);
     if (w == nullptr || w->destroying) continue;
@@ -138,8 +132,7 @@ BOOL EnumWindows(WNDENUMPROC procedure, LPARAM lParam) {
   if (procedure == nullptr) return false;
   std::vector<HWND> windows;
   {
-    Core& core = GetCore();
-    std::lock_guard<std::mutex> lock(core.mutex);
+    auto [core, lock] = LockCore();
     for (auto it = core.topLevel.rbegin(); it != core.topLevel.rend(); ++it) {
       const Window* w = detail::FindWindowLocked(core, *it);
       if (w != nullptr && !w->destroying) windows.push_back(*it);
@@ -154,15 +147,13 @@ BOOL EnumWindows(WNDENUMPROC procedure, LPARAM lParam) {
 
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
   if (processId != nullptr) *processId = 1;
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   Window* w = detail::FindWindowLocked(core, window);
   return w == nullptr ? 0 : w->queue->threadId;
 }
 
 HWND WindowFromPoint(POINT screenPoint) {
-  Core& core = GetCore();
-  std::lock_guard<std::mutex> lock(core.mutex);
+  auto [core, lock] = LockCore();
   for (auto it = core.topLevel.rbegin(); it != core.topLevel.rend(); ++it) {
     Window* w = detail::FindWindowLocked(core, *it);
     if (w == nullptr || (w->style & WS_VISIBLE) == 0 ||

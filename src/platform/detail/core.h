@@ -161,6 +161,17 @@ struct Core {
 Core& GetCore();
 std::uintptr_t NewHandleValueLocked(Core& core);
 
+// The core with its mutex held until the end of the scope, the opening of nearly every call:
+//   auto [core, lock] = LockCore();
+struct LockedCore {
+  Core& core;
+  std::unique_lock<std::mutex> lock;
+};
+inline LockedCore LockCore() {
+  Core& core = GetCore();
+  return LockedCore{core, std::unique_lock<std::mutex>(core.mutex)};
+}
+
 // The program's clock in milliseconds (kernel.cpp); the tick count is its low 32 bits.
 std::uint64_t NowMs();
 void SetVirtualNowMs(std::uint64_t now);  // virtual clock only; never moves back
