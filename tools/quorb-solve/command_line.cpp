@@ -11,6 +11,57 @@ namespace quorb::solvetool {
 
 namespace {
 
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint64_t kUint64Max = std::numeric_limits<std::uint64_t>::max();
+
+// How a refused value's message states the range: "a whole number[UNIT], at least LOW" for a
+// range that ends only where the field does, "a whole number[UNIT] from LOW to HIGH" otherwise.
+enum class RangeWording { kAtLeast, kFromTo };
+
+// An option followed by a value, inline after '=' or as the next argument, stored in one of
+// two kinds of field: the solving limits are 32-bit signed numbers, the random cubes' count and
+// seed 64-bit ones that are absent when not given.
+struct ValueOption {
+  std::string_view name;
+  std::int32_t Options::*limit;
+  std::optional<std::uint64_t> Options::*count;
+  std::uint64_t low;
+  std::uint64_t high;
+  std::string_view unit;
+  RangeWording wording;
+  bool solving;  // sets solvingOptionGiven
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--time-ms", &Options::timeMs, nullptr, 1, kInt32Max, " of milliseconds",
+     RangeWording::kAtLeast, true},
+    {"--target", &Options::target, nullptr, 0, kInt32Max, "", RangeWording::kAtLeast, true},
+    {"--jobs", &Options::jobs, nullptr, 1, kMaxJobs, "", RangeWording::kFromTo, true},
+    {"--random", nullptr, &Options::randomCount, 0, kUint64Max, "", RangeWording::kAtLeast, false},
+    {"--seed", nullptr, &Options::seed, 0, kUint64Max, "", RangeWording::kFromTo, false},
+};
+
+// An option that stands alone; a value attached to it is refused.
+struct FlagOption {
+  std::string_view name;
+  bool Options::*field;
+  bool solving;  // sets solvingOptionGiven
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--verbose", &Options::verbose, true},
+    {"--times", &Options::times, true},
+    {"--help", &Options::help, false},
+};
+
+template <typename Option, std::size_t N>
+const Option* findOption(const Option (&options)[N], std::string_view name) {
+  for (const Option& option : options) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
 template <typename Integer>
 bool parseInteger(std::string_view text, Integer low, Integer high, Integer& value) {
   Integer parsed{};
@@ -19,6 +70,34 @@ bool parseInteger(std::string_view text, Integer low, Integer high, Integer& val
   if (parsed < low || parsed > high) return false;
   value = parsed;
   return true;
+}
+
+// Stores the value in the option's field; false, leaving the field alone, when the value is
+// not a whole number within the option's range. The signed fields are read as signed numbers.
+bool storeValue(const ValueOption& option, std::string_view value, Options& options) {
+  if (option.limit != nullptr) {
+    return parseInteger<std::int32_t>(value, static_cast<std::int32_t>(option.low),
+                                      static_cast<std::int32_t>(option.high),
+                                      options.*option.limit);
+  }
+  std::uint64_t parsed = 0;
+  if (!parseInteger(value, option.low, option.high, parsed)) return false;
+  // emplace, not assignment: GCC 12 at -O3 warns falsely that assigning through the member
+  // pointer writes outside the record.
+  (options.*option.count).emplace(parsed);
+  return true;
+}
+
+std::string rangeText(const ValueOption& option) {
+  std::string text = "a whole number";
+  text.append(option.unit);
+  if (option.wording == RangeWording::kAtLeast) {
+    text.append(", at least ").append(std::to_string(option.low));
+  } else {
+    text.append(" from ").append(std::to_string(option.low));
+    text.append(" to ").append(std::to_string(option.high));
+  }
+  return text;
 }
 
 }  // namespace
@@ -47,11 +126,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       name = arg.substr(0, equals);
       inlineValue = arg.substr(equals + 1);
     }
-    const bool takesValue = name == "--time-ms" || name == "--target" || name == "--jobs" ||
-                            name == "--random" || name == "--seed";
-    if (!takesValue) {
+    const ValueOption* valueOption = findOption(kValueOptions, name);
+    if (valueOption == nullptr) {
+      const FlagOption* flag = findOption(kFlagOptions, name);
       // An unknown name is told as such, also when a value is attached to it.
-      if (name != "--verbose" && name != "--times" && name != "--help") {
+      if (flag == nullptr) {
         result.error = "unknown option " + cubetext::quotedToken(name);
         return result;
       }
@@ -59,15 +138,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         result.error = "option " + std::string(name) + " takes no value";
         return result;
       }
-      if (name == "--verbose") {
-        options.verbose = true;
-        options.solvingOptionGiven = true;
-      } else if (name == "--times") {
-        options.times = true;
-        options.solvingOptionGiven = true;
-      } else {
-        options.help = true;
-      }
+      options.*flag->field = true;
+      if (flag->solving) options.solvingOptionGiven = true;
       continue;
     }
     std::string_view value;
@@ -79,36 +151,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       result.error = "option " + std::string(name) + " needs a value";
       return result;
     }
-    constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-    constexpr std::uint64_t kUint64Max = std::numeric_limits<std::uint64_t>::max();
-    bool valid = false;
-    std::string range;
-    if (name == "--time-ms") {
-      valid = parseInteger<std::int32_t>(value, 1, kInt32Max, options.timeMs);
-      range = "a whole number of milliseconds, at least 1";
-      options.solvingOptionGiven = true;
-    } else if (name == "--target") {
-      valid = parseInteger<std::int32_t>(value, 0, kInt32Max, options.target);
-      range = "a whole number, at least 0";
-      options.solvingOptionGiven = true;
-    } else if (name == "--jobs") {
-      valid = parseInteger<int>(value, 1, kMaxJobs, options.jobs);
-      range = "a whole number from 1 to " + std::to_string(kMaxJobs);
-      options.solvingOptionGiven = true;
-    } else if (name == "--random") {
-      std::uint64_t count = 0;
-      valid = parseInteger<std::uint64_t>(value, 0, kUint64Max, count);
-      options.randomCount = count;
-      range = "a whole number, at least 0";
-    } else {
-      std::uint64_t seed = 0;
-      valid = parseInteger<std::uint64_t>(value, 0, kUint64Max, seed);
-      options.seed = seed;
-      range = "a whole number from 0 to " + std::to_string(kUint64Max);
-    }
-    if (!valid) {
+    if (valueOption->solving) options.solvingOptionGiven = true;
+    if (!storeValue(*valueOption, value, options)) {
       result.error = "bad value " + cubetext::quotedToken(value) + " for " + std::string(name) +
-                     ": expected " + range;
+                     ": expected " + rangeText(*valueOption);
       return result;
     }
   }
