@@ -251,20 +251,16 @@ void DrawTextLineLocked(Gdi& gdi, const DeviceContext& dc, const Surface& surfac
   }
 }
 
-int BlitDibLocked(Core& core, HDC hdc, int xDest, int yDest, int destWidth, int destHeight,
-                  int xSrc, int ySrc, int srcWidth, int srcHeight, const void* bits,
+int BlitDibLocked(Core& core, const DeviceContext& dc, int xDest, int yDest, int destWidth,
+                  int destHeight, int xSrc, int ySrc, int srcWidth, int srcHeight, const void* bits,
                   const BITMAPINFO* info, UINT usage, UINT startScan, UINT scanLines) {
-  Gdi& gdi = GdiLocked(core);
-  DeviceContext* dc = FindDcLocked(gdi, hdc);
-  if (dc == nullptr || destWidth == 0 || destHeight == 0 || srcWidth <= 0 || srcHeight <= 0) {
-    return 0;
-  }
+  if (destWidth == 0 || destHeight == 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
   DibSource source;
   const int rows = static_cast<int>(std::min<UINT>(scanLines, 1u << 15));
   if (!ParseDib(info, bits, usage, rows, &source)) return 0;
   const int fullHeight = std::abs(info->bmiHeader.biHeight);
   Surface surface;
-  if (!SurfaceLocked(core, *dc, &surface)) return rows;
+  if (!SurfaceLocked(core, dc, &surface)) return rows;
   // Source rows are counted from the top of the picture here; a bottom-up picture's ySrc
   // counts from its bottom row.
   const int topRow = source.bottomUp ? fullHeight - ySrc - srcHeight : ySrc;
@@ -293,6 +289,33 @@ int BlitDibLocked(Core& core, HDC hdc, int xDest, int yDest, int destWidth, int 
     }
   }
   return rows;
+}
+
+// Runs `action(core, gdi, context)` on the device context `dc` with the lock held; `fallback`
+// when there is no such context.
+template <class T, class F>
+T WithDrawingDc(HDC dc, T fallback, F&& action) {
+  auto [core, lock] = LockCore();
+  Gdi& gdi = GdiLocked(core);
+  DeviceContext* context = FindDcLocked(gdi, dc);
+  if (context == nullptr) return fallback;
+  return action(core, gdi, *context);
+}
+
+// The same for the calls that only read or set a field of the context: `action(context)`.
+template <class T, class F>
+T WithDc(HDC dc, T fallback, F&& action) {
+  return WithDrawingDc(dc, fallback,
+                       [&](Core&, Gdi&, DeviceContext& context) { return action(context); });
+}
+
+// The same for the text calls, with the context's font (null when it cannot be opened):
+// `action(core, gdi, context, font)`.
+template <class T, class F>
+T WithTextDc(HDC dc, T fallback, F&& action) {
+  return WithDrawingDc(dc, fallback, [&](Core& core, Gdi& gdi, DeviceContext& context) {
+    return action(core, gdi, context, FontLocked(gdi, context));
+  });
 }
 
 }  // namespace
@@ -327,9 +350,13 @@ void ReleaseWindowDcsLocked(HWND window) {
 
 using detail::Core;
 using detail::DeviceContext;
-using detail::GetCore;
+using detail::Gdi;
+
 using detail::LockCore;
 using detail::Window;
+using detail::WithDc;
+using detail::WithDrawingDc;
+using detail::WithTextDc;
 
 HDC GetDC(HWND window) {
   auto [core, lock] = LockCore();
@@ -342,17 +369,11 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-  int released = 0;
-  {
-    auto [core, lock] = LockCore();
-    detail::Gdi& gdi = detail::GdiLocked(core);
-    DeviceContext* context = detail::FindDcLocked(gdi, dc);
-    if (context != nullptr && !context->painting &&
-        (window == nullptr || context->window == window)) {
-      gdi.contexts.erase(detail::HandleValue(dc));
-      released = 1;
-    }
-  }
+  const int released = WithDrawingDc(dc, 0, [&](Core&, Gdi& gdi, DeviceContext& context) {
+    if (context.painting || (window != nullptr && context.window != window)) return 0;
+    gdi.contexts.erase(detail::HandleValue(dc));
+    return 1;
+  });
   if (released != 0) detail::PresentPendingWindows();
   return released;
 }
@@ -387,21 +408,18 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   (void)window;
   if (paint == nullptr) return 0;
-  {
-    auto [core, lock] = LockCore();
-    detail::Gdi& gdi = detail::GdiLocked(core);
-    DeviceContext* context = detail::FindDcLocked(gdi, paint->hdc);
-    if (context == nullptr || !context->painting) return 0;
+  const bool ended = WithDrawingDc(paint->hdc, false, [&](Core&, Gdi& gdi, DeviceContext& context) {
+    if (!context.painting) return false;
     gdi.contexts.erase(detail::HandleValue(paint->hdc));
-  }
+    return true;
+  });
+  if (!ended) return 0;
   detail::PresentPendingWindows();
   return 1;
 }
 
 HWND WindowFromDC(HDC dc) {
-  auto [core, lock] = LockCore();
-  DeviceContext* context = detail::FindDcLocked(detail::GdiLocked(core), dc);
-  return context == nullptr ? nullptr : context->window;
+  return WithDc(dc, HWND{nullptr}, [](DeviceContext& c) { return c.window; });
 }
 
 HGDIOBJ GetStockObject(int index) {
@@ -471,30 +489,17 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  auto [core, lock] = LockCore();
-  detail::Gdi& gdi = detail::GdiLocked(core);
-  DeviceContext* context = detail::FindDcLocked(gdi, dc);
-  detail::GdiObject* found = detail::FindObjectLocked(gdi, object);
-  if (context == nullptr || found == nullptr) return nullptr;
-  HGDIOBJ* slot = found->kind == detail::ObjectKind::kPen     ? &context->pen
-                  : found->kind == detail::ObjectKind::kBrush ? &context->brush
-                                                              : &context->font;
-  HGDIOBJ previous = *slot;
-  *slot = object;
-  return previous;
+  return WithDrawingDc(dc, HGDIOBJ{nullptr}, [&](Core&, Gdi& gdi, DeviceContext& context) {
+    detail::GdiObject* found = detail::FindObjectLocked(gdi, object);
+    if (found == nullptr) return HGDIOBJ{nullptr};
+    HGDIOBJ* slot = found->kind == detail::ObjectKind::kPen     ? &context.pen
+                    : found->kind == detail::ObjectKind::kBrush ? &context.brush
+                                                                : &context.font;
+    HGDIOBJ previous = *slot;
+    *slot = object;
+    return previous;
+  });
 }
-
-namespace {
-
-template <class T, class F>
-T WithDc(HDC dc, T fallback, F&& action) {
-  auto [core, lock] = LockCore();
-  DeviceContext* context = detail::FindDcLocked(detail::GdiLocked(core), dc);
-  if (context == nullptr) return fallback;
-  return action(*context);
-}
-
-}  // namespace
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
   return WithDc(dc, COLORREF{0xFFFFFFFFu},
@@ -538,19 +543,17 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
-  auto [core, lock] = LockCore();
-  detail::Gdi& gdi = detail::GdiLocked(core);
-  DeviceContext* context = detail::FindDcLocked(gdi, dc);
-  if (context == nullptr) return 0;
-  const detail::GdiObject& pen =
-      detail::SelectedLocked(gdi, context->pen, detail::ObjectKind::kPen);
-  detail::Surface surface;
-  if (pen.penStyle != PS_NULL && detail::SurfaceLocked(core, *context, &surface)) {
-    surface.line(context->position.x, context->position.y, x, y,
-                 detail::PixelFromColor(detail::ColorOfLocked(gdi, pen)), pen.penWidth);
-  }
-  context->position = POINT{x, y};
-  return 1;
+  return WithDrawingDc(dc, 0, [&](Core& core, Gdi& gdi, DeviceContext& context) {
+    const detail::GdiObject& pen =
+        detail::SelectedLocked(gdi, context.pen, detail::ObjectKind::kPen);
+    detail::Surface surface;
+    if (pen.penStyle != PS_NULL && detail::SurfaceLocked(core, context, &surface)) {
+      surface.line(context.position.x, context.position.y, x, y,
+                   detail::PixelFromColor(detail::ColorOfLocked(gdi, pen)), pen.penWidth);
+    }
+    context.position = POINT{x, y};
+    return 1;
+  });
 }
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
@@ -564,191 +567,175 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (rect == nullptr) return 0;
-  auto [core, lock] = LockCore();
-  detail::Gdi& gdi = detail::GdiLocked(core);
-  DeviceContext* context = detail::FindDcLocked(gdi, dc);
-  if (context == nullptr) return 0;
-  COLORREF color = 0;
-  if (!detail::BrushColorLocked(brush, &color)) return 1;
-  detail::Surface surface;
-  if (detail::SurfaceLocked(core, *context, &surface)) {
-    surface.fill(*rect, detail::PixelFromColor(color));
-  }
-  return 1;
+  return WithDrawingDc(dc, 0, [&](Core& core, Gdi&, DeviceContext& context) {
+    COLORREF color = 0;
+    if (!detail::BrushColorLocked(brush, &color)) return 1;
+    detail::Surface surface;
+    if (detail::SurfaceLocked(core, context, &surface)) {
+      surface.fill(*rect, detail::PixelFromColor(color));
+    }
+    return 1;
+  });
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  auto [core, lock] = LockCore();
-  detail::Gdi& gdi = detail::GdiLocked(core);
-  DeviceContext* context = detail::FindDcLocked(gdi, dc);
-  if (context == nullptr) return 0;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  detail::Surface surface;
-  if (!detail::SurfaceLocked(core, *context, &surface)) return 1;
-  const detail::GdiObject& pen =
-      detail::SelectedLocked(gdi, context->pen, detail::ObjectKind::kPen);
-  const detail::GdiObject& brush =
-      detail::SelectedLocked(gdi, context->brush, detail::ObjectKind::kBrush);
-  const int w = pen.penStyle == PS_NULL ? 0 : pen.penWidth;
-  if (!brush.hollow) {
-    // Without a pen the shape is one pixel smaller on the right and bottom, as usual.
-    const RECT inside = w == 0 ? RECT{left, top, right - 1, bottom - 1}
-                               : RECT{left + w, top + w, right - w, bottom - w};
-    surface.fill(inside, detail::PixelFromColor(detail::ColorOfLocked(gdi, brush)));
-  }
-  if (w > 0) {
-    const std::uint32_t ink = detail::PixelFromColor(detail::ColorOfLocked(gdi, pen));
-    surface.fill(RECT{left, top, right, std::min(bottom, top + w)}, ink);
-    surface.fill(RECT{left, std::max(top, bottom - w), right, bottom}, ink);
-    surface.fill(RECT{left, top + w, std::min(right, left + w), bottom - w}, ink);
-    surface.fill(RECT{std::max(left, right - w), top + w, right, bottom - w}, ink);
-  }
-  return 1;
+  return WithDrawingDc(dc, 0, [&](Core& core, Gdi& gdi, DeviceContext& context) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    detail::Surface surface;
+    if (!detail::SurfaceLocked(core, context, &surface)) return 1;
+    const detail::GdiObject& pen =
+        detail::SelectedLocked(gdi, context.pen, detail::ObjectKind::kPen);
+    const detail::GdiObject& brush =
+        detail::SelectedLocked(gdi, context.brush, detail::ObjectKind::kBrush);
+    const int w = pen.penStyle == PS_NULL ? 0 : pen.penWidth;
+    if (!brush.hollow) {
+      // Without a pen the shape is one pixel smaller on the right and bottom, as usual.
+      const RECT inside = w == 0 ? RECT{left, top, right - 1, bottom - 1}
+                                 : RECT{left + w, top + w, right - w, bottom - w};
+      surface.fill(inside, detail::PixelFromColor(detail::ColorOfLocked(gdi, brush)));
+    }
+    if (w > 0) {
+      const std::uint32_t ink = detail::PixelFromColor(detail::ColorOfLocked(gdi, pen));
+      surface.fill(RECT{left, top, right, std::min(bottom, top + w)}, ink);
+      surface.fill(RECT{left, std::max(top, bottom - w), right, bottom}, ink);
+      surface.fill(RECT{left, top + w, std::min(right, left + w), bottom - w}, ink);
+      surface.fill(RECT{std::max(left, right - w), top + w, right, bottom - w}, ink);
+    }
+    return 1;
+  });
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-  auto [core, lock] = LockCore();
-  DeviceContext* context = detail::FindDcLocked(detail::GdiLocked(core), dc);
-  detail::Surface surface;
-  if (context == nullptr || !detail::SurfaceLocked(core, *context, &surface) ||
-      !surface.contains(x, y)) {
-    return 0xFFFFFFFFu;
-  }
-  surface.plot(x, y, detail::PixelFromColor(color));
-  return color & 0x00FFFFFFu;
+  constexpr COLORREF kNotDrawn = 0xFFFFFFFFu;
+  return WithDrawingDc(dc, kNotDrawn, [&](Core& core, Gdi&, DeviceContext& context) {
+    detail::Surface surface;
+    if (!detail::SurfaceLocked(core, context, &surface) || !surface.contains(x, y)) {
+      return kNotDrawn;
+    }
+    surface.plot(x, y, detail::PixelFromColor(color));
+    return color & 0x00FFFFFFu;
+  });
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-  auto [core, lock] = LockCore();
-  DeviceContext* context = detail::FindDcLocked(detail::GdiLocked(core), dc);
-  detail::Surface surface;
-  if (context == nullptr || !detail::SurfaceLocked(core, *context, &surface) ||
-      !surface.contains(x, y)) {
-    return 0xFFFFFFFFu;
-  }
-  const std::uint32_t pixel = surface.read(x, y);
-  return RGB(static_cast<int>((pixel >> 16) & 0xFFu), static_cast<int>((pixel >> 8) & 0xFFu),
-             static_cast<int>(pixel & 0xFFu));
+  constexpr COLORREF kNoPixel = 0xFFFFFFFFu;
+  return WithDrawingDc(dc, kNoPixel, [&](Core& core, Gdi&, DeviceContext& context) {
+    detail::Surface surface;
+    if (!detail::SurfaceLocked(core, context, &surface) || !surface.contains(x, y)) {
+      return kNoPixel;
+    }
+    const std::uint32_t pixel = surface.read(x, y);
+    return RGB(static_cast<int>((pixel >> 16) & 0xFFu), static_cast<int>((pixel >> 8) & 0xFFu),
+               static_cast<int>(pixel & 0xFFu));
+  });
 }
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
   const std::string_view content = detail::CountedText(text, count);
-  auto [core, lock] = LockCore();
-  detail::Gdi& gdi = detail::GdiLocked(core);
-  DeviceContext* context = detail::FindDcLocked(gdi, dc);
-  if (context == nullptr) return 0;
-  const TextFont* font = detail::FontLocked(gdi, *context);
-  if (font == nullptr) return 1;
-  const int width = font->measure(content);
-  const bool useCurrent = (context->textAlign & TA_UPDATECP) != 0;
-  if (useCurrent) {
-    x = context->position.x;
-    y = context->position.y;
-  }
-  const UINT horizontal = context->textAlign & TA_CENTER;
-  if (horizontal == TA_CENTER) {
-    x -= width / 2;
-  } else if (horizontal == TA_RIGHT) {
-    x -= width;
-  }
-  const UINT vertical = context->textAlign & TA_BASELINE;
-  if (vertical == TA_BASELINE) {
-    y -= font->ascent();
-  } else if (vertical == TA_BOTTOM) {
-    y -= font->lineHeight();
-  }
-  if (useCurrent) context->position.x += width;
-  detail::Surface surface;
-  if (detail::SurfaceLocked(core, *context, &surface)) {
-    detail::DrawTextLineLocked(gdi, *context, surface, *font, x, y, content, width);
-  }
-  return 1;
+  return WithTextDc(dc, 0, [&](Core& core, Gdi& gdi, DeviceContext& context, const TextFont* font) {
+    if (font == nullptr) return 1;
+    const int width = font->measure(content);
+    const bool useCurrent = (context.textAlign & TA_UPDATECP) != 0;
+    if (useCurrent) {
+      x = context.position.x;
+      y = context.position.y;
+    }
+    const UINT horizontal = context.textAlign & TA_CENTER;
+    if (horizontal == TA_CENTER) {
+      x -= width / 2;
+    } else if (horizontal == TA_RIGHT) {
+      x -= width;
+    }
+    const UINT vertical = context.textAlign & TA_BASELINE;
+    if (vertical == TA_BASELINE) {
+      y -= font->ascent();
+    } else if (vertical == TA_BOTTOM) {
+      y -= font->lineHeight();
+    }
+    if (useCurrent) context.position.x += width;
+    detail::Surface surface;
+    if (detail::SurfaceLocked(core, context, &surface)) {
+      detail::DrawTextLineLocked(gdi, context, surface, *font, x, y, content, width);
+    }
+    return 1;
+  });
 }
 
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size) {
   if (size == nullptr) return 0;
   const std::string_view content = detail::CountedText(text, count);
-  auto [core, lock] = LockCore();
-  detail::Gdi& gdi = detail::GdiLocked(core);
-  DeviceContext* context = detail::FindDcLocked(gdi, dc);
-  if (context == nullptr) return 0;
-  const TextFont* font = detail::FontLocked(gdi, *context);
-  *size = font == nullptr ? SIZE{} : SIZE{font->measure(content), font->lineHeight()};
-  return 1;
+  return WithTextDc(dc, 0, [&](Core&, Gdi&, DeviceContext&, const TextFont* font) {
+    *size = font == nullptr ? SIZE{} : SIZE{font->measure(content), font->lineHeight()};
+    return 1;
+  });
 }
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
   if (metrics == nullptr) return 0;
-  auto [core, lock] = LockCore();
-  detail::Gdi& gdi = detail::GdiLocked(core);
-  DeviceContext* context = detail::FindDcLocked(gdi, dc);
-  if (context == nullptr) return 0;
-  const TextFont* font = detail::FontLocked(gdi, *context);
-  const LOGFONT& logFont = detail::FontObjectLocked(gdi, *context).logFont;
-  *metrics = TEXTMETRIC{};
-  if (font == nullptr) return 1;
-  metrics->tmHeight = font->lineHeight();
-  metrics->tmAscent = font->ascent();
-  metrics->tmDescent = font->descent();
-  // The leading inside the cell: what the cell has beyond the em size.
-  metrics->tmInternalLeading = logFont.lfHeight < 0
-                                   ? std::max(0, font->lineHeight() + logFont.lfHeight)
-                                   : (font->lineHeight() + 5) / 10;
-  metrics->tmAveCharWidth = (font->measure("abcdefghijklmnopqrstuvwxyz") + 13) / 26;
-  metrics->tmMaxCharWidth = font->measure("W");
-  metrics->tmWeight = logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont.lfWeight;
-  metrics->tmItalic = logFont.lfItalic;
-  metrics->tmUnderlined = logFont.lfUnderline;
-  metrics->tmStruckOut = logFont.lfStrikeOut;
-  metrics->tmPitchAndFamily = logFont.lfPitchAndFamily;
-  metrics->tmCharSet = logFont.lfCharSet;
-  return 1;
+  return WithTextDc(dc, 0, [&](Core&, Gdi& gdi, DeviceContext& context, const TextFont* font) {
+    const LOGFONT& logFont = detail::FontObjectLocked(gdi, context).logFont;
+    *metrics = TEXTMETRIC{};
+    if (font == nullptr) return 1;
+    metrics->tmHeight = font->lineHeight();
+    metrics->tmAscent = font->ascent();
+    metrics->tmDescent = font->descent();
+    // The leading inside the cell: what the cell has beyond the em size.
+    metrics->tmInternalLeading = logFont.lfHeight < 0
+                                     ? std::max(0, font->lineHeight() + logFont.lfHeight)
+                                     : (font->lineHeight() + 5) / 10;
+    metrics->tmAveCharWidth = (font->measure("abcdefghijklmnopqrstuvwxyz") + 13) / 26;
+    metrics->tmMaxCharWidth = font->measure("W");
+    metrics->tmWeight = logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont.lfWeight;
+    metrics->tmItalic = logFont.lfItalic;
+    metrics->tmUnderlined = logFont.lfUnderline;
+    metrics->tmStruckOut = logFont.lfStrikeOut;
+    metrics->tmPitchAndFamily = logFont.lfPitchAndFamily;
+    metrics->tmCharSet = logFont.lfCharSet;
+    return 1;
+  });
 }
 
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   if (rect == nullptr) return 0;
   const std::string_view content = detail::CountedText(text, count);
-  auto [core, lock] = LockCore();
-  detail::Gdi& gdi = detail::GdiLocked(core);
-  DeviceContext* context = detail::FindDcLocked(gdi, dc);
-  if (context == nullptr) return 0;
-  const TextFont* font = detail::FontLocked(gdi, *context);
-  if (font == nullptr) return 0;
-  const int width = rect->right - rect->left;
-  const std::vector<TextLine> lines = LayoutText(*font, content, width, format);
-  const int lineHeight = font->lineHeight();
-  const int height = static_cast<int>(lines.size()) * lineHeight;
-  if ((format & DT_CALCRECT) != 0) {
-    int widest = 0;
-    for (const TextLine& line : lines) widest = std::max(widest, line.width);
-    const bool keepsWidth = (format & DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0;
-    rect->right = keepsWidth ? std::max(rect->right, rect->left + widest) : rect->left + widest;
-    rect->bottom = rect->top + height;
+  return WithTextDc(dc, 0, [&](Core& core, Gdi& gdi, DeviceContext& context, const TextFont* font) {
+    if (font == nullptr) return 0;
+    const int width = rect->right - rect->left;
+    const std::vector<TextLine> lines = LayoutText(*font, content, width, format);
+    const int lineHeight = font->lineHeight();
+    const int height = static_cast<int>(lines.size()) * lineHeight;
+    if ((format & DT_CALCRECT) != 0) {
+      int widest = 0;
+      for (const TextLine& line : lines) widest = std::max(widest, line.width);
+      const bool keepsWidth = (format & DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0;
+      rect->right = keepsWidth ? std::max(rect->right, rect->left + widest) : rect->left + widest;
+      rect->bottom = rect->top + height;
+      return height;
+    }
+    int top = rect->top;
+    if ((format & DT_SINGLELINE) != 0) {
+      if ((format & DT_VCENTER) != 0) {
+        top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+      } else if ((format & DT_BOTTOM) != 0) {
+        top = rect->bottom - lineHeight;
+      }
+    }
+    detail::Surface surface;
+    if (!detail::SurfaceLocked(core, context, &surface)) return height;
+    if ((format & DT_NOCLIP) == 0) surface = surface.restrictedTo(*rect);
+    for (const TextLine& line : lines) {
+      int x = rect->left;
+      if ((format & DT_CENTER) != 0) {
+        x = rect->left + (width - line.width) / 2;
+      } else if ((format & DT_RIGHT) != 0) {
+        x = rect->right - line.width;
+      }
+      detail::DrawTextLineLocked(gdi, context, surface, *font, x, top, line.text, line.width);
+      top += lineHeight;
+    }
     return height;
-  }
-  int top = rect->top;
-  if ((format & DT_SINGLELINE) != 0) {
-    if ((format & DT_VCENTER) != 0) {
-      top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-    } else if ((format & DT_BOTTOM) != 0) {
-      top = rect->bottom - lineHeight;
-    }
-  }
-  detail::Surface surface;
-  if (!detail::SurfaceLocked(core, *context, &surface)) return height;
-  if ((format & DT_NOCLIP) == 0) surface = surface.restrictedTo(*rect);
-  for (const TextLine& line : lines) {
-    int x = rect->left;
-    if ((format & DT_CENTER) != 0) {
-      x = rect->left + (width - line.width) / 2;
-    } else if ((format & DT_RIGHT) != 0) {
-      x = rect->right - line.width;
-    }
-    detail::DrawTextLineLocked(gdi, *context, surface, *font, x, top, line.text, line.width);
-    top += lineHeight;
-  }
-  return height;
+  });
 }
 
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
@@ -757,9 +744,10 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   if (width == 0 || height == 0 || width > (1u << 15) || height > (1u << 15)) return 0;
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
-  auto [core, lock] = LockCore();
-  return detail::BlitDibLocked(core, dc, xDest, yDest, w, h, xSrc, ySrc, w, h, bits, info, usage,
-                               startScan, scanLines);
+  return WithDrawingDc(dc, 0, [&](Core& core, Gdi&, DeviceContext& context) {
+    return detail::BlitDibLocked(core, context, xDest, yDest, w, h, xSrc, ySrc, w, h, bits, info,
+                                 usage, startScan, scanLines);
+  });
 }
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
@@ -772,9 +760,10 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     return 0;
   }
   const UINT rows = static_cast<UINT>(std::min(std::abs(info->bmiHeader.biHeight), kMaxExtent));
-  auto [core, lock] = LockCore();
-  const int drawn = detail::BlitDibLocked(core, dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc,
-                                          srcWidth, srcHeight, bits, info, usage, 0, rows);
+  const int drawn = WithDrawingDc(dc, 0, [&](Core& core, Gdi&, DeviceContext& context) {
+    return detail::BlitDibLocked(core, context, xDest, yDest, destWidth, destHeight, xSrc, ySrc,
+                                 srcWidth, srcHeight, bits, info, usage, 0, rows);
+  });
   return drawn == 0 ? 0 : std::abs(destHeight);
 }
 
