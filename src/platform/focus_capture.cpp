@@ -61,7 +61,6 @@ void ActivateWindow(HWND window, WORD how) {
 
 }  // namespace detail
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 

@@ -14,7 +14,6 @@ constexpr UINT kDoubleClickMs = 500;
 
 }  // namespace
 
-using detail::Core;
 using detail::LockCore;
 
 BOOL GetCursorPos(POINT* point) {

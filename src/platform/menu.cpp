@@ -233,7 +233,7 @@ void NotifyMenuChangedLocked(Core& core, HMENU changed) {
 }  // namespace detail
 
 using detail::Core;
-using detail::GetCore;
+
 using detail::LockCore;
 
 HMENU CreateMenu() {

@@ -341,8 +341,6 @@ void InvalidateLocked(Core& core, Window* window, const RECT* clientRect, bool e
 
 }  // namespace detail
 
-using detail::Core;
-using detail::GetCore;
 using detail::LockCore;
 using detail::Window;
 

@@ -247,7 +247,6 @@ void MarkDrawnLocked(Window* topLevel) {
 
 }  // namespace detail
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 

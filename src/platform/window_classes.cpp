@@ -70,7 +70,6 @@ void EnsureBuiltInClasses() {
 
 }  // namespace detail
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 

@@ -7,7 +7,6 @@
 
 namespace quorb::platform {
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 

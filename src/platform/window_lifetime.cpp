@@ -105,7 +105,6 @@ void FinishDestroy(HWND window) {
 }  // namespace
 }  // namespace detail
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 

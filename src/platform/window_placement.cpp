@@ -142,7 +142,6 @@ POINT ClientOriginOnScreenLocked(Core& core, const Window* window) {
 
 }  // namespace detail
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 

@@ -127,7 +127,6 @@ bool IsVisibleLocked(Core& core, const Window* window) {
 
 }  // namespace detail
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 

@@ -9,7 +9,6 @@
 
 namespace quorb::platform {
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 

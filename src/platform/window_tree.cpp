@@ -58,7 +58,6 @@ bool SubtreeContainsLocked(Core& core, HWND root, HWND window) {
 
 }  // namespace detail
 
-using detail::Core;
 using detail::LockCore;
 using detail::Window;
 
