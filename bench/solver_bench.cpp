@@ -92,7 +92,7 @@ void BM_SolveRandomCube(benchmark::State& state) {
   for (auto _ : state) {
     const FaceletText& cube = cubes[next++ % cubes.size()];
     solver.solve(cube.edges.data(), cube.corners.data());
-    if (solver.lastOutcome() != SolveOutcome::solved) {
+    if (solver.lastOutcome() != SolveOutcome::kSolved) {
       state.SkipWithError("a random cube was not solved");
       break;
     }

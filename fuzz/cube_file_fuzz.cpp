@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bytes.first(std::min<std::size_t>(size, kStickerCount));
   const bool badSticker = std::any_of(stickerBytes.begin(), stickerBytes.end(),
                                       [](std::uint8_t sticker) { return sticker >= kColorCount; });
-  const CubeFileResult expected = size == 0   ? CubeFileResult::empty
-                                  : badSticker ? CubeFileResult::badSticker
-                                               : CubeFileResult::ok;
+  const CubeFileResult expected = size == 0   ? CubeFileResult::kEmpty
+                                  : badSticker ? CubeFileResult::kBadSticker
+                                               : CubeFileResult::kOk;
   if (result != expected) __builtin_trap();
-  if (result != CubeFileResult::ok) {
+  if (result != CubeFileResult::kOk) {
     if (stickers != stickersBefore || colors != colorsBefore) __builtin_trap();
     return 0;
   }

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const quorb::DatFileLayout found = quorb::LocateDatFile(data, size);
   if (quorb::DatFileErrorText(found.error) == nullptr) __builtin_trap();
-  if (found.error != quorb::DatFileError::none) return 0;
+  if (found.error != quorb::DatFileError::kNone) return 0;
   if (found.paletteOffset != found.infoHeaderOffset + 40) __builtin_trap();
   if (found.paletteEntries == 0 || found.paletteEntries > 256) __builtin_trap();
   if (found.pixelOffset != found.paletteOffset + 4 * found.paletteEntries) __builtin_trap();

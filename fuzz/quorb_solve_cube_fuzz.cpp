@@ -107,15 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const corners = conversion.text.corners.data();
   quorb::solver::ParsedCube cube{};
   quorb::solver::MessageSink messages;
-  SolveOutcome expected = SolveOutcome::solved;
+  SolveOutcome expected = SolveOutcome::kSolved;
   bool refusedByText = true;
   if (quorb::solver::parseCubies(edges, corners, cube, messages) != 0) {
-    expected = SolveOutcome::invalidCube;
+    expected = SolveOutcome::kInvalidCube;
   } else if (quorb::solver::checkCubies(cube, messages) != 0) {
-    expected = SolveOutcome::impossibleCube;
+    expected = SolveOutcome::kImpossibleCube;
   } else {
     refusedByText = false;
-    if (!quorb::solver::isCompletelyKnown(cube)) expected = SolveOutcome::invalidCube;
+    if (!quorb::solver::isCompletelyKnown(cube)) expected = SolveOutcome::kInvalidCube;
   }
   // The parser and the checks give a reason exactly when they refuse.
   if (refusedByText == messages.empty()) __builtin_trap();
@@ -127,12 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quorb::solver::TwoPhaseSolver& solver = sharedSolver();
   solver.solve(edges, corners);
   const SolveOutcome outcome = solver.lastOutcome();
-  if (expected != SolveOutcome::solved) {
+  if (expected != SolveOutcome::kSolved) {
     if (outcome != expected) __builtin_trap();
     return 0;
   }
-  if (outcome == SolveOutcome::noSolution) return 0;  // the short time limit ran out
-  if (outcome != SolveOutcome::solved) __builtin_trap();
+  if (outcome == SolveOutcome::kNoSolution) return 0;  // the short time limit ran out
+  if (outcome != SolveOutcome::kSolved) __builtin_trap();
   const std::string canonical = canonicalText(cube);
   checkPlainNamesKept(text, canonical);
   checkSolution(canonical, solver.SolutionText, sizeof solver.SolutionText);

@@ -32,7 +32,7 @@ bool Has(const std::vector<std::string>& arguments, std::string_view word) {
 // Some argument is the script option of `source` followed by `script`.
 bool NamesScript(const std::vector<std::string>& arguments, ScriptSource source,
                  const std::string& script) {
-  const std::string_view option = source == ScriptSource::file ? "--script" : "-e";
+  const std::string_view option = source == ScriptSource::kFile ? "--script" : "-e";
   for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
     if (arguments[i] == option && arguments[i + 1] == script) return true;
   }
@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CommandLine line =
       quorb::script::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 
-  Check((line.action == CommandLineAction::openDisplay) == arguments.empty());
-  Check((line.action == CommandLineAction::badUsage) == !line.problem.empty());
-  if (line.action == CommandLineAction::printHelp) {
+  Check((line.action == CommandLineAction::kOpenDisplay) == arguments.empty());
+  Check((line.action == CommandLineAction::kBadUsage) == !line.problem.empty());
+  if (line.action == CommandLineAction::kPrintHelp) {
     Check(Has(arguments, "--help") || Has(arguments, "-h"));
   }
-  if (line.action == CommandLineAction::runScript) {
+  if (line.action == CommandLineAction::kRunScript) {
     Check(Has(arguments, "--headless"));
     Check(NamesScript(arguments, line.source, line.script));
   }

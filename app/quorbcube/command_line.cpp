@@ -9,7 +9,7 @@ namespace {
 
 CommandLine BadUsage(std::string problem) {
   CommandLine line;
-  line.action = CommandLineAction::badUsage;
+  line.action = CommandLineAction::kBadUsage;
   line.problem = std::move(problem);
   return line;
 }
@@ -30,11 +30,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (i + 1 >= argc) return BadUsage("missing script after --script or -e");
       if (haveScript) return BadUsage("give one script only");
       haveScript = true;
-      line.source = argument == "-e" ? ScriptSource::inlineText : ScriptSource::file;
+      line.source = argument == "-e" ? ScriptSource::kInlineText : ScriptSource::kFile;
       line.script = argv[++i];
     } else if (argument == "--help" || argument == "-h") {
       CommandLine help;
-      help.action = CommandLineAction::printHelp;
+      help.action = CommandLineAction::kPrintHelp;
       return help;
     } else {
       return BadUsage("unknown argument " + std::string(argument));
@@ -42,7 +42,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (!headless) return BadUsage("a script runs only with --headless");
   if (!haveScript) return BadUsage("--headless needs --script FILE or -e 'LINES'");
-  line.action = CommandLineAction::runScript;
+  line.action = CommandLineAction::kRunScript;
   return line;
 }
 

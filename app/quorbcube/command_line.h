@@ -16,14 +16,14 @@ inline constexpr const char* kUsage =
     "       quorbcube --headless --script FILE\n"
     "       quorbcube --headless -e 'LINE; LINE; ...'\n";
 
-enum class CommandLineAction { openDisplay, printHelp, runScript, badUsage };
-enum class ScriptSource { file, inlineText };
+enum class CommandLineAction { kOpenDisplay, kPrintHelp, kRunScript, kBadUsage };
+enum class ScriptSource { kFile, kInlineText };
 
 struct CommandLine {
-  CommandLineAction action = CommandLineAction::openDisplay;
-  ScriptSource source = ScriptSource::file;  // runScript
-  std::string script;                        // runScript: the file's name or the -e text
-  std::string problem;                       // badUsage: what is wrong, for the usage message
+  CommandLineAction action = CommandLineAction::kOpenDisplay;
+  ScriptSource source = ScriptSource::kFile;  // runScript
+  std::string script;                         // kRunScript: the file's name or the -e text
+  std::string problem;                        // kBadUsage: what is wrong, for the usage message
 };
 
 // `argv` holds `argc` arguments, the program's name first, as main receives them. The arguments

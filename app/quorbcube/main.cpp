@@ -63,18 +63,18 @@ int main(int argc, char** argv) {
   using quorb::script::CommandLineAction;
   const quorb::script::CommandLine commandLine = quorb::script::ParseCommandLine(argc, argv);
   switch (commandLine.action) {
-    case CommandLineAction::openDisplay:
+    case CommandLineAction::kOpenDisplay:
       return RunOnDisplay();
-    case CommandLineAction::printHelp:
+    case CommandLineAction::kPrintHelp:
       std::cout << quorb::script::kUsage;
       return 0;
-    case CommandLineAction::badUsage:
+    case CommandLineAction::kBadUsage:
       return Usage(commandLine.problem);
-    case CommandLineAction::runScript:
+    case CommandLineAction::kRunScript:
       break;
   }
 
-  const bool fromFile = commandLine.source == quorb::script::ScriptSource::file;
+  const bool fromFile = commandLine.source == quorb::script::ScriptSource::kFile;
   quorb::script::ParseResult parsed;
   if (fromFile) {
     std::string text;

@@ -59,17 +59,17 @@ void OpenCubeCommand() {
       CubeFileDialog(kOpenDialogTitle, platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST);
   if (!ChoosePath(platform::GetOpenFileName, dialog, kOpenCubeCaption)) return;
   switch (ReadCubeFile(g_fileName, CubeModel, g_faceColors)) {
-    case CubeFileResult::ok:
+    case CubeFileResult::kOk:
       break;
-    case CubeFileResult::badSticker:
+    case CubeFileResult::kBadSticker:
       // Such a byte would index past the colour table when drawn.
       Tell(kNotACubeFileText, kOpenCubeCaption);
       return;
-    case CubeFileResult::empty:
+    case CubeFileResult::kEmpty:
       Tell(kEmptyCubeFileText, kOpenCubeCaption);
       return;
-    case CubeFileResult::cannotOpen:
-    case CubeFileResult::cannotWrite:
+    case CubeFileResult::kCannotOpen:
+    case CubeFileResult::kCannotWrite:
       Tell(kCannotOpenCubeText, kOpenCubeCaption);
       return;
   }
@@ -86,7 +86,7 @@ void SaveCubeAsCommand() {
   // The next dialog starts with the name as saved, when the buffer holds it; the file itself is
   // written under the whole name either way.
   if (path.size() < sizeof g_fileName) std::memcpy(g_fileName, path.c_str(), path.size() + 1);
-  if (WriteCubeFile(path, CubeModel, g_faceColors) != CubeFileResult::ok) {
+  if (WriteCubeFile(path, CubeModel, g_faceColors) != CubeFileResult::kOk) {
     Tell(kCannotSaveCubeText, kSaveCubeCaption);
   }
 }

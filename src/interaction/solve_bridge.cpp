@@ -26,7 +26,7 @@ platform::HANDLE g_builderThread = nullptr;
 // The parameter is the main window, which the progress reports find in g_mainWindow anyway.
 platform::DWORD TableBuilderThread(void*) {
   if (g_solver.initialize(solver::SolverOptions{}, ReportLoadProgress) != 0 &&
-      g_solver.lastBuildResult() != solver::BuildResult::stopped) {
+      g_solver.lastBuildResult() != solver::BuildResult::kStopped) {
     // Sent, like the progress: the box and the title are there once the worker has ended. At
     // shut-down the main window is gone and the send does nothing.
     platform::SendMessage(g_mainWindow, kTableBuildFailedMessage,
@@ -41,8 +41,8 @@ struct BuildFailureText {
   const char* text;
 };
 constexpr BuildFailureText kBuildFailureTexts[] = {
-    {solver::BuildResult::outOfMemory, kTablesOutOfMemoryText},
-    {solver::BuildResult::unsupported, kTablesUnsupportedText},
+    {solver::BuildResult::kOutOfMemory, kTablesOutOfMemoryText},
+    {solver::BuildResult::kUnsupported, kTablesUnsupportedText},
 };
 
 void SetTitle(const char* text) {

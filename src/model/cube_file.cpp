@@ -184,34 +184,34 @@ CubeFileResult WriteCubeFile(const std::string& path, const CubeStickers& sticke
   const std::string target = FollowLinks(path);
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (!replacing && errno != ENOENT) return CubeFileResult::cannotOpen;
+  if (!replacing && errno != ENOENT) return CubeFileResult::kCannotOpen;
   // A read-only file stays as safe as writing in place kept it, and a device or a pipe is
   // never swapped for a regular file.
   if (replacing &&
       (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
-    return CubeFileResult::cannotOpen;
+    return CubeFileResult::kCannotOpen;
   }
   const std::string folder = FolderOf(target);
   TemporaryFile temp(folder);
-  if (!temp.valid()) return CubeFileResult::cannotOpen;
+  if (!temp.valid()) return CubeFileResult::kCannotOpen;
   if (!FillTemporary(temp, EncodeCubeFile(stickers, colors), target, replacing ? &old : nullptr) ||
       ::rename(temp.path().c_str(), target.c_str()) != 0) {
-    return CubeFileResult::cannotWrite;
+    return CubeFileResult::kCannotWrite;
   }
   temp.keep();
   SyncFolder(folder);
-  return CubeFileResult::ok;
+  return CubeFileResult::kOk;
 }
 
 CubeFileResult ReadCubeBytes(std::span<const std::uint8_t> bytes, CubeStickers& stickers,
                              ColorTable& colors) {
-  if (bytes.empty()) return CubeFileResult::empty;
+  if (bytes.empty()) return CubeFileResult::kEmpty;
   bytes = bytes.first(std::min<std::size_t>(bytes.size(), kCubeFileSize));
   const std::span<const std::uint8_t> stickerBytes =
       bytes.first(std::min<std::size_t>(bytes.size(), kStickerCount));
   if (std::any_of(stickerBytes.begin(), stickerBytes.end(),
                   [](std::uint8_t sticker) { return sticker >= kColorCount; })) {
-    return CubeFileResult::badSticker;
+    return CubeFileResult::kBadSticker;
   }
   std::copy(stickerBytes.begin(), stickerBytes.end(), stickers.begin());
   for (std::size_t i = kStickerCount; i < bytes.size(); ++i) {
@@ -219,7 +219,7 @@ CubeFileResult ReadCubeBytes(std::span<const std::uint8_t> bytes, CubeStickers& 
     std::uint32_t& color = colors[offset / 4];
     color = withColorByte(color, static_cast<int>(offset % 4), bytes[i]);
   }
-  return CubeFileResult::ok;
+  return CubeFileResult::kOk;
 }
 
 CubeFileResult ReadCubeFile(const std::string& path, CubeStickers& stickers, ColorTable& colors) {
@@ -227,13 +227,13 @@ CubeFileResult ReadCubeFile(const std::string& path, CubeStickers& stickers, Col
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return CubeFileResult::cannotOpen;
+    return CubeFileResult::kCannotOpen;
   }
   CubeFileBytes bytes{};
   std::size_t length = 0;
   while (length < bytes.size()) {
     const ssize_t n = ReadSome(file.get(), bytes.data() + length, bytes.size() - length);
-    if (n < 0) return CubeFileResult::cannotOpen;
+    if (n < 0) return CubeFileResult::kCannotOpen;
     if (n == 0) break;
     length += static_cast<std::size_t>(n);
   }

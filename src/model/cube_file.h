@@ -21,11 +21,11 @@ using ColorTable = std::array<std::uint32_t, kColorCount>;  // 0xAARRGGBB per co
 using CubeFileBytes = std::array<std::uint8_t, kCubeFileSize>;
 
 enum class CubeFileResult {
-  ok,
-  cannotOpen,   // not opened (missing, no access, not a regular file): nothing read or written
-  cannotWrite,  // the new cube could not be stored whole: the file is as it was, or still absent
-  badSticker,   // a sticker byte names no colour (above 6): nothing was changed
-  empty,        // the file holds no byte: nothing was changed
+  kOk,
+  kCannotOpen,   // not opened (missing, no access, not a regular file): nothing read or written
+  kCannotWrite,  // the new cube could not be stored whole: the file is as it was, or still absent
+  kBadSticker,   // a sticker byte names no colour (above 6): nothing was changed
+  kEmpty,        // the file holds no byte: nothing was changed
 };
 
 // The path a save writes: the chosen one, with ".qbf" appended unless it already ends in

@@ -9,6 +9,21 @@
 
 namespace quorb::platform {
 namespace detail {
+namespace {
+
+// What WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED tell about a showing or a hiding: the window
+// stays where it is.
+WINDOWPOS PositionAsItIs(const Window* w, UINT flags) {
+  return WINDOWPOS{w->handle,
+                   nullptr,
+                   w->rect.left,
+                   w->rect.top,
+                   w->rect.right - w->rect.left,
+                   w->rect.bottom - w->rect.top,
+                   flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
+}
+
+}  // namespace
 
 void HideInternal(HWND window, bool sendShowWindow) {
   if (sendShowWindow) SendMessageInternal(window, WM_SHOWWINDOW, 0, 0);
@@ -21,13 +36,7 @@ void HideInternal(HWND window, bool sendShowWindow) {
     auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return;
-    position = WINDOWPOS{window,
-                         nullptr,
-                         w->rect.left,
-                         w->rect.top,
-                         w->rect.right - w->rect.left,
-                         w->rect.bottom - w->rect.top,
-                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
+    position = PositionAsItIs(w, SWP_HIDEWINDOW);
   }
   SendMessageInternal(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
   {
@@ -72,13 +81,7 @@ BOOL ShowInternal(HWND window, int command) {
     auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return 0;
-    position = WINDOWPOS{window,
-                         nullptr,
-                         w->rect.left,
-                         w->rect.top,
-                         w->rect.right - w->rect.left,
-                         w->rect.bottom - w->rect.top,
-                         SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
+    position = PositionAsItIs(w, SWP_SHOWWINDOW);
   }
   SendMessageInternal(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
   bool firstShow = false;

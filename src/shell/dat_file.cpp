@@ -24,12 +24,12 @@ DatFileError LoadDatFile() {
 
   const platform::HRSRC resource = platform::FindResource(
       g_instance, platform::MAKEINTRESOURCE(kDatFileResource), kDatFileResourceType);
-  if (resource == nullptr) return DatFileError::missing;
+  if (resource == nullptr) return DatFileError::kMissing;
   const platform::HGLOBAL loaded = platform::LoadResource(g_instance, resource);
   const auto* data = static_cast<const std::uint8_t*>(platform::LockResource(loaded));
   const std::size_t size = platform::SizeofResource(g_instance, resource);
   const DatFileLayout found = LocateDatFile(data, size);
-  if (found.error != DatFileError::none) return found.error;
+  if (found.error != DatFileError::kNone) return found.error;
 
   g_templateCopy = ReadTemplatePictureInfo(data, found);
   const std::uint8_t* pixels = data + found.pixelOffset;
@@ -39,7 +39,7 @@ DatFileError LoadDatFile() {
   g_templatePixels = g_templatePixelCopy.data();
   g_arrowMeshData = data + found.meshOffset;
   g_arrowMeshSize = found.meshBytes;
-  return DatFileError::none;
+  return DatFileError::kNone;
 }
 
 }  // namespace quorb

@@ -49,80 +49,80 @@ DatFileLayout Failed(DatFileError error) {
 
 const char* DatFileErrorText(DatFileError error) {
   switch (error) {
-    case DatFileError::none:
+    case DatFileError::kNone:
       return "no error";
-    case DatFileError::missing:
+    case DatFileError::kMissing:
       return "the resource is missing";
-    case DatFileError::truncatedFileHeader:
+    case DatFileError::kTruncatedFileHeader:
       return "the bitmap file header is truncated";
-    case DatFileError::notBitmap:
+    case DatFileError::kNotBitmap:
       return "the data does not start with a bitmap";
-    case DatFileError::truncatedInfoHeader:
+    case DatFileError::kTruncatedInfoHeader:
       return "the bitmap info header is truncated";
-    case DatFileError::unsupportedInfoHeader:
+    case DatFileError::kUnsupportedInfoHeader:
       return "the bitmap info header is not 40 bytes long";
-    case DatFileError::notTemplatePicture:
+    case DatFileError::kNotTemplatePicture:
       return "the bitmap is not a 148 x 118 picture of 8 bits per pixel";
-    case DatFileError::badPaletteSize:
+    case DatFileError::kBadPaletteSize:
       return "the bitmap palette has more than 256 colours";
-    case DatFileError::truncatedPalette:
+    case DatFileError::kTruncatedPalette:
       return "the bitmap palette is truncated";
-    case DatFileError::badImageSize:
+    case DatFileError::kBadImageSize:
       return "the bitmap image size is too small for its rows";
-    case DatFileError::truncatedPixels:
+    case DatFileError::kTruncatedPixels:
       return "the bitmap pixels are truncated";
-    case DatFileError::missingMesh:
+    case DatFileError::kMissingMesh:
       return "the arrow mesh is missing after the bitmap";
   }
   return "unknown error";
 }
 
 DatFileLayout LocateDatFile(const std::uint8_t* data, std::size_t size) {
-  if (data == nullptr) return Failed(DatFileError::missing);
-  if (size < layout::kBitmapFileHeaderSize) return Failed(DatFileError::truncatedFileHeader);
-  if (data[0] != 'B' || data[1] != 'M') return Failed(DatFileError::notBitmap);
+  if (data == nullptr) return Failed(DatFileError::kMissing);
+  if (size < layout::kBitmapFileHeaderSize) return Failed(DatFileError::kTruncatedFileHeader);
+  if (data[0] != 'B' || data[1] != 'M') return Failed(DatFileError::kNotBitmap);
 
   DatFileLayout result;
   result.infoHeaderOffset = layout::kBitmapFileHeaderSize;
   if (size - result.infoHeaderOffset < layout::kBitmapInfoHeaderSize) {
-    return Failed(DatFileError::truncatedInfoHeader);
+    return Failed(DatFileError::kTruncatedInfoHeader);
   }
   const std::uint8_t* info = data + result.infoHeaderOffset;
   if (ReadU32(info + kInfoSize) != layout::kBitmapInfoHeaderSize) {
-    return Failed(DatFileError::unsupportedInfoHeader);
+    return Failed(DatFileError::kUnsupportedInfoHeader);
   }
   if (ReadS32(info + kInfoWidth) != layout::kTemplateWidth ||
       ReadS32(info + kInfoHeight) != layout::kTemplateHeight || ReadU16(info + kInfoPlanes) != 1 ||
       ReadU16(info + kInfoBitCount) != layout::kTemplateBitsPerPixel ||
       ReadU32(info + kInfoCompression) != 0) {
-    return Failed(DatFileError::notTemplatePicture);
+    return Failed(DatFileError::kNotTemplatePicture);
   }
 
   // The palette follows the info header with as many entries as the colours-used count.
   std::size_t entries = ReadU32(info + kInfoColorsUsed);
   if (entries == 0) entries = layout::kTemplatePaletteEntries;
   if (entries > static_cast<std::size_t>(layout::kTemplatePaletteEntries)) {
-    return Failed(DatFileError::badPaletteSize);
+    return Failed(DatFileError::kBadPaletteSize);
   }
   result.paletteOffset = result.infoHeaderOffset + layout::kBitmapInfoHeaderSize;
   result.paletteEntries = entries;
   if (size - result.paletteOffset < entries * kPaletteEntryBytes) {
-    return Failed(DatFileError::truncatedPalette);
+    return Failed(DatFileError::kTruncatedPalette);
   }
 
   // The pixels follow the palette; the mesh follows as many pixel bytes as the image size.
   result.pixelOffset = result.paletteOffset + entries * kPaletteEntryBytes;
   result.pixelBytes = ReadU32(info + kInfoImageSize);
   if (result.pixelBytes < static_cast<std::size_t>(layout::kTemplateImageSize)) {
-    return Failed(DatFileError::badImageSize);
+    return Failed(DatFileError::kBadImageSize);
   }
-  if (size - result.pixelOffset < result.pixelBytes) return Failed(DatFileError::truncatedPixels);
+  if (size - result.pixelOffset < result.pixelBytes) return Failed(DatFileError::kTruncatedPixels);
 
   result.meshOffset = result.pixelOffset + result.pixelBytes;
   result.meshBytes = size - result.meshOffset;
   if (result.meshBytes < kXFileHeaderBytes ||
       std::memcmp(data + result.meshOffset, "xof ", 4) != 0) {
-    return Failed(DatFileError::missingMesh);
+    return Failed(DatFileError::kMissingMesh);
   }
   return result;
 }

@@ -12,18 +12,18 @@
 namespace quorb {
 
 enum class DatFileError {
-  none,
-  missing,                // no DatFile resource 106 in the program
-  truncatedFileHeader,    // fewer than 14 bytes
-  notBitmap,              // the file header does not start with "BM"
-  truncatedInfoHeader,    // the 40-byte info header does not fit
-  unsupportedInfoHeader,  // not a 40-byte info header
-  notTemplatePicture,     // not 148 x 118, bottom-up, 1 plane, 8 bits, uncompressed
-  badPaletteSize,         // more than 256 colours used
-  truncatedPalette,
-  badImageSize,  // the image size is smaller than 118 rows of 148 bytes
-  truncatedPixels,
-  missingMesh,  // nothing (or no X-file header) after the pixels
+  kNone,
+  kMissing,                // no DatFile resource 106 in the program
+  kTruncatedFileHeader,    // fewer than 14 bytes
+  kNotBitmap,              // the file header does not start with "BM"
+  kTruncatedInfoHeader,    // the 40-byte info header does not fit
+  kUnsupportedInfoHeader,  // not a 40-byte info header
+  kNotTemplatePicture,     // not 148 x 118, bottom-up, 1 plane, 8 bits, uncompressed
+  kBadPaletteSize,         // more than 256 colours used
+  kTruncatedPalette,
+  kBadImageSize,  // the image size is smaller than 118 rows of 148 bytes
+  kTruncatedPixels,
+  kMissingMesh,  // nothing (or no X-file header) after the pixels
 };
 
 // What the error box says after kCannotLoadDatFile.
@@ -31,7 +31,7 @@ const char* DatFileErrorText(DatFileError error);
 
 // Where the pieces lie, as byte offsets into the resource.
 struct DatFileLayout {
-  DatFileError error = DatFileError::none;
+  DatFileError error = DatFileError::kNone;
   std::size_t infoHeaderOffset = 0;
   std::size_t paletteOffset = 0;
   std::size_t paletteEntries = 0;  // the header's colours-used count (0 there means 256)

@@ -125,7 +125,7 @@ bool StartProgram(platform::HINSTANCE instance) {
   StartTableBuilderThread(g_mainWindow);
 
   const DatFileError datFile = LoadDatFile();
-  if (datFile != DatFileError::none) {
+  if (datFile != DatFileError::kNone) {
     const std::string text = std::string(kCannotLoadDatFile) + ": " + DatFileErrorText(datFile);
     return StartupFailure(text.c_str());
   }

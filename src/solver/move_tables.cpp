@@ -288,7 +288,7 @@ TableBuildStatus buildSliceEdgeTables(SliceEdgeTables& tables, std::uint32_t edg
                                       const BuildContext& context) {
   tables.mask = edgeUnplacedBits;
   if (!tables.positions.allocate(3 * kMoveCount, kSliceEdgePositions, context))
-    return TableBuildStatus::outOfMemory;
+    return TableBuildStatus::kOutOfMemory;
   tables.positions.mask = edgeUnplacedBits;
   tables.positions.count = kSliceEdgePositions;
   // What follows each group's count: the next group's heading.
@@ -305,31 +305,31 @@ TableBuildStatus buildSliceEdgeTables(SliceEdgeTables& tables, std::uint32_t edg
     context.print(" %i items per move.\n%s", count, kNextGroup[layer]);
   }
   context.report(11);
-  if (context.stopped()) return TableBuildStatus::stopped;
+  if (context.stopped()) return TableBuildStatus::kStopped;
 
   context.print(" - up and down edges' transformations..");
-  if (!buildLayerMerge(tables, context)) return TableBuildStatus::outOfMemory;
-  if (context.stopped()) return TableBuildStatus::stopped;
+  if (!buildLayerMerge(tables, context)) return TableBuildStatus::kOutOfMemory;
+  if (context.stopped()) return TableBuildStatus::kStopped;
 
   context.print(" - slice edges' transformations...\n   - up...    ");
   if (!buildConversion(tables.upConversion, edgeLayerPosition, context))
-    return TableBuildStatus::outOfMemory;
+    return TableBuildStatus::kOutOfMemory;
   context.print(" %i items.\n   - down...  ", kSliceEdgePositions);
   if (!buildConversion(tables.downConversion, edgeLayerPosition, context))
-    return TableBuildStatus::outOfMemory;
+    return TableBuildStatus::kOutOfMemory;
   context.print(" %i items.\n   - middle...", kSliceEdgePositions);
   if (!buildConversion(tables.middleConversion, middleEdgePermutation, context))
-    return TableBuildStatus::outOfMemory;
+    return TableBuildStatus::kOutOfMemory;
   context.print(" %i items.\n", kSliceEdgePositions);
 
   context.print(" - slice edges' characters for phase 2...\n   - up...  ");
   if (!buildConversion(tables.upReady, isPhase2Ready, context))
-    return TableBuildStatus::outOfMemory;
+    return TableBuildStatus::kOutOfMemory;
   context.print(" %i items.\n   - down...", kSliceEdgePositions);
   if (!buildConversion(tables.downReady, isPhase2Ready, context))
-    return TableBuildStatus::outOfMemory;
+    return TableBuildStatus::kOutOfMemory;
   context.print(" %i items.\n", kSliceEdgePositions);
-  return TableBuildStatus::built;
+  return TableBuildStatus::kBuilt;
 }
 
 }  // namespace
@@ -337,7 +337,7 @@ TableBuildStatus buildSliceEdgeTables(SliceEdgeTables& tables, std::uint32_t edg
 TableBuildStatus buildTransformationTables(TransformationTables& tables,
                                            const CubeCoordinates& coordinates,
                                            const BuildContext& context) {
-  constexpr auto kOutOfMemory = TableBuildStatus::outOfMemory;
+  constexpr auto kOutOfMemory = TableBuildStatus::kOutOfMemory;
   const std::uint32_t cornerMask = coordinates.cornerMask;
   const std::uint32_t edgeMask = coordinates.edgeMask;
   const std::uint32_t cornerBits = coordinates.cornerUnplacedBits;
@@ -376,7 +376,7 @@ TableBuildStatus buildTransformationTables(TransformationTables& tables,
   }
   context.print(" %i items per move.\n", tables.locationMoves.count);
   context.report(3);
-  if (context.stopped()) return TableBuildStatus::stopped;
+  if (context.stopped()) return TableBuildStatus::kStopped;
 
   context.print(" - permutations of corners...");
   if (!buildMoveTable(tables.cornerPermutationMoves, kCornerPermutations, cornerBits,
@@ -387,7 +387,7 @@ TableBuildStatus buildTransformationTables(TransformationTables& tables,
   tables.phase2Moves = kPhase2Moves;
   context.print(" %i items per move.\n", tables.cornerPermutationMoves.count);
   context.report(6);
-  if (context.stopped()) return TableBuildStatus::stopped;
+  if (context.stopped()) return TableBuildStatus::kStopped;
 
   context.print(" - permutations of up and down edges...");
   if (!buildUpDownEdgePermutationMoves(tables.udEdgePermutationMoves, context)) return kOutOfMemory;
@@ -397,12 +397,12 @@ TableBuildStatus buildTransformationTables(TransformationTables& tables,
     return kOutOfMemory;
   context.print(" %i items per move.\n", tables.middleEdgePermutationMoves.count);
   context.report(9);
-  if (context.stopped()) return TableBuildStatus::stopped;
+  if (context.stopped()) return TableBuildStatus::kStopped;
 
   const TableBuildStatus slices = buildSliceEdgeTables(tables.sliceEdgeTables, edgeBits, context);
-  if (slices != TableBuildStatus::built) return slices;
+  if (slices != TableBuildStatus::kBuilt) return slices;
   context.print("Transformation tables done.\n");
-  return TableBuildStatus::built;
+  return TableBuildStatus::kBuilt;
 }
 
 }  // namespace quorb::solver

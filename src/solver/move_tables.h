@@ -89,7 +89,7 @@ struct TransformationTables {
   SliceEdgeTables sliceEdgeTables;
 };
 
-enum class TableBuildStatus { built, outOfMemory, stopped, unsupported };
+enum class TableBuildStatus { kBuilt, kOutOfMemory, kStopped, kUnsupported };
 
 // Builds every member for the masks of `coordinates` (all empty in this program), writing the
 // build log and reporting 3, 6, 9, 11 and 13..49.

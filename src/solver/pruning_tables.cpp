@@ -268,35 +268,35 @@ TableBuildStatus buildPruningTables(PruningTables& tables, const SuccessorTables
                          const PairCoordinate& first, const PairCoordinate& second, int moveCount,
                          const std::uint8_t* moveCosts, const FillProgress& progress) {
     if (!table.allocate(reservedRows, first.range, second.range, context))
-      return TableBuildStatus::outOfMemory;
+      return TableBuildStatus::kOutOfMemory;
     TableFill fill(table, first, second, moveCount, moveCosts);
-    return fill.run(context, progress) ? TableBuildStatus::built : TableBuildStatus::stopped;
+    return fill.run(context, progress) ? TableBuildStatus::kBuilt : TableBuildStatus::kStopped;
   };
 
   context.print("\nBuilding pruning tables...\n");
   tables.bigFlips = flip.range > kEdgeFlips;
   tables.bigTwists = twist.range > kCornerTwists;
   // The tables for partly known cubes are not built: the solver takes complete cubes only.
-  if (tables.bigFlips || tables.bigTwists) return TableBuildStatus::unsupported;
+  if (tables.bigFlips || tables.bigTwists) return TableBuildStatus::kUnsupported;
   context.print(" - edge flips number: %s, corner twists number: %s\n", "small", "small");
 
   TableBuildStatus status = build(tables.TwistLocationTable, kMaxCornerTwists, twist, location,
                                   kMoveCount, phase1Costs, {});
-  if (status != TableBuildStatus::built) return status;
+  if (status != TableBuildStatus::kBuilt) return status;
   context.report(53);
 
   context.print("\n - edge flips (phase 1): none\n");
   context.print("\n - edge flips - middle edge locations (phase 1, %i x %i goal/s):\n",
                 flip.goalCount, location.goalCount);
   status = build(tables.FlipLocationTable, flip.range, flip, location, kMoveCount, phase1Costs, {});
-  if (status != TableBuildStatus::built) return status;
+  if (status != TableBuildStatus::kBuilt) return status;
   context.report(56);
 
   context.print("\n - corner twists - edge flips (phase 1, %i x %i goal/s):\n", twist.goalCount,
                 flip.goalCount);
   status = build(tables.TwistFlipTable, twist.range, twist, flip, kMoveCount, phase1Costs,
                  twistFlipProgress(context));
-  if (status != TableBuildStatus::built) return status;
+  if (status != TableBuildStatus::kBuilt) return status;
 
   context.print("\n - corner permutations (phase 1): none\n");
   context.print("\n - upslice edge positions - middle edge locations (phase 1): none\n");
@@ -308,16 +308,16 @@ TableBuildStatus buildPruningTables(PruningTables& tables, const SuccessorTables
                 middleEdges.goalCount, corners.goalCount);
   status = build(tables.MiddleCornerTable, middleEdges.range, middleEdges, corners,
                  kPhase2MoveCount, phase2Costs, {});
-  if (status != TableBuildStatus::built) return status;
+  if (status != TableBuildStatus::kBuilt) return status;
   context.report(97);
 
   context.print("\n - middle edge - updown edge permutations (phase 2, %i x %i):\n",
                 middleEdges.goalCount, upDownEdges.goalCount);
   status = build(tables.MiddleUpDownTable, middleEdges.range, middleEdges, upDownEdges,
                  kPhase2MoveCount, phase2Costs, {});
-  if (status != TableBuildStatus::built) return status;
+  if (status != TableBuildStatus::kBuilt) return status;
   context.print("Pruning tables done.\n");
-  return TableBuildStatus::built;
+  return TableBuildStatus::kBuilt;
 }
 
 }  // namespace quorb::solver

@@ -8,18 +8,18 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
   tables.options = options;
   const TableBuildStatus moves =
       buildTransformationTables(tables.transformationTables, coordinates, context);
-  if (moves != TableBuildStatus::built) return moves;
+  if (moves != TableBuildStatus::kBuilt) return moves;
   tables.moveCosts = buildMoveCostTable(options.metric);
   context.report(50);
-  if (context.stopped()) return TableBuildStatus::stopped;
+  if (context.stopped()) return TableBuildStatus::kStopped;
   if (!buildSuccessorTables(tables.successors, tables.transformationTables, context)) {
-    return TableBuildStatus::outOfMemory;
+    return TableBuildStatus::kOutOfMemory;
   }
   const TableBuildStatus pruning = buildPruningTables(tables.pruningTables, tables.successors,
                                                       tables.moveCosts, coordinates, context);
-  if (pruning != TableBuildStatus::built) return pruning;
+  if (pruning != TableBuildStatus::kBuilt) return pruning;
   tables.successions = buildMoveSuccessionTable();
-  return TableBuildStatus::built;
+  return TableBuildStatus::kBuilt;
 }
 
 }  // namespace quorb::solver

@@ -18,7 +18,7 @@ TableBuildStatus buildNewTables(std::shared_ptr<SolverTables>& tables, const Sol
     return buildSolverTables(*tables, options, coordinates, context);
   } catch (const std::bad_alloc&) {
     tables.reset();
-    return TableBuildStatus::outOfMemory;
+    return TableBuildStatus::kOutOfMemory;
   }
 }
 
@@ -29,7 +29,7 @@ TwoPhaseSolver::TwoPhaseSolver() = default;
 TwoPhaseSolver::TwoPhaseSolver(std::shared_ptr<const SolverTables> tables) {
   if (tables) {
     options = tables->options;
-    buildResult_.store(BuildResult::ready);
+    buildResult_.store(BuildResult::kReady);
     publish(std::move(tables));
   }
 }
@@ -51,15 +51,15 @@ std::int32_t TwoPhaseSolver::initialize(SolverOptions solverOptions, ProgressRep
   {
     std::lock_guard lock(buildMutex_);
     if (stopRequested_.load(std::memory_order_relaxed) || building_ || isReady()) {
-      buildResult_.store(isReady() ? BuildResult::ready : BuildResult::stopped);
+      buildResult_.store(isReady() ? BuildResult::kReady : BuildResult::kStopped);
       return isReady() ? 0 : 1;
     }
     building_ = true;
   }
   options = solverOptions;
-  BuildResult result = BuildResult::ready;
+  BuildResult result = BuildResult::kReady;
   if (!isSupportedMetric(options.metric) || options.singlePhase != 0 || options.sliceNaming != 0) {
-    result = BuildResult::unsupported;
+    result = BuildResult::kUnsupported;
     if (streams_.diagnostics != nullptr) {
       std::fputs("Only the two-phase search with face-letter naming is available.\n",
                  streams_.diagnostics);
@@ -70,18 +70,18 @@ std::int32_t TwoPhaseSolver::initialize(SolverOptions solverOptions, ProgressRep
     std::shared_ptr<SolverTables> tables;
     const TableBuildStatus status = buildNewTables(tables, options, coordinates, context);
     switch (status) {
-      case TableBuildStatus::built:
+      case TableBuildStatus::kBuilt:
         publish(std::move(tables));
         context.report(100);
         break;
-      case TableBuildStatus::stopped:
-        result = BuildResult::stopped;
+      case TableBuildStatus::kStopped:
+        result = BuildResult::kStopped;
         break;
-      case TableBuildStatus::unsupported:
-        result = BuildResult::unsupported;
+      case TableBuildStatus::kUnsupported:
+        result = BuildResult::kUnsupported;
         break;
-      case TableBuildStatus::outOfMemory:
-        result = BuildResult::outOfMemory;
+      case TableBuildStatus::kOutOfMemory:
+        result = BuildResult::kOutOfMemory;
         context.print("\nNot enough memory for the solver's tables.\n");
         break;
     }
@@ -94,7 +94,7 @@ std::int32_t TwoPhaseSolver::initialize(SolverOptions solverOptions, ProgressRep
     // condition variable with it, so nothing of the solver is touched after the unlock.
     buildDone_.notify_all();
   }
-  return result == BuildResult::ready ? 0 : 1;
+  return result == BuildResult::kReady ? 0 : 1;
 }
 
 void TwoPhaseSolver::reportError(const char* text) {
@@ -105,7 +105,7 @@ void TwoPhaseSolver::reportError(const char* text) {
 void TwoPhaseSolver::solve(const char* edgeText, const char* cornerText) {
   rejection_.clear();
   if (!isReady()) {
-    outcome_ = SolveOutcome::notReady;
+    outcome_ = SolveOutcome::kNotReady;
     return;
   }
   const auto forward = [this] {
@@ -114,13 +114,13 @@ void TwoPhaseSolver::solve(const char* edgeText, const char* cornerText) {
   };
   if (parseCubies(edgeText, cornerText, parsedCube, rejection_) != 0) {
     forward();
-    outcome_ = SolveOutcome::invalidCube;
+    outcome_ = SolveOutcome::kInvalidCube;
     reportError(kInvalidCubeText);
     return;
   }
   if (checkCubies(parsedCube, rejection_) != 0) {
     forward();
-    outcome_ = SolveOutcome::impossibleCube;
+    outcome_ = SolveOutcome::kImpossibleCube;
     reportError(kImpossibleCubeText);
     return;
   }
@@ -129,7 +129,7 @@ void TwoPhaseSolver::solve(const char* edgeText, const char* cornerText) {
   if (!isCompletelyKnown(parsedCube)) {
     rejection_.emplace_back("Unknown cubies or orientations cannot be solved.\n");
     forward();
-    outcome_ = SolveOutcome::invalidCube;
+    outcome_ = SolveOutcome::kInvalidCube;
     reportError(kInvalidCubeText);
     return;
   }
@@ -137,7 +137,7 @@ void TwoPhaseSolver::solve(const char* edgeText, const char* cornerText) {
   const SearchLimits limits{static_cast<std::uint32_t>(std::max(timeLimitMs, 0)), targetLength,
                             handleInterrupt_};
   statistics_ = runSearch(*tables_, coordinates, limits, SolutionText, streams_);
-  outcome_ = statistics_.best < kMaxLength ? SolveOutcome::solved : SolveOutcome::noSolution;
+  outcome_ = statistics_.best < kMaxLength ? SolveOutcome::kSolved : SolveOutcome::kNoSolution;
 }
 
 void TwoPhaseSolver::release() {

@@ -29,19 +29,19 @@ inline constexpr const char* kImpossibleCubeText =
 inline constexpr const char* kErrorCaption = "Error";
 
 enum class SolveOutcome {
-  notRun,          // no solve yet
-  solved,          // SolutionText holds the shortest solution found (empty for a solved cube)
-  noSolution,      // the time limit ended the search before any solution; SolutionText unchanged
-  invalidCube,     // parseCubies failed, or the text names unknown cubies or orientations
-  impossibleCube,  // checkCubies failed
-  notReady,        // the tables are not built
+  kNotRun,          // no solve yet
+  kSolved,          // SolutionText holds the shortest solution found (empty for a solved cube)
+  kNoSolution,      // the time limit ended the search before any solution; SolutionText unchanged
+  kInvalidCube,     // parseCubies failed, or the text names unknown cubies or orientations
+  kImpossibleCube,  // checkCubies failed
+  kNotReady,        // the tables are not built
 };
 
 enum class BuildResult {
-  ready,        // every table built; isReady() is true
-  outOfMemory,  // a table could not be allocated; nothing is kept
-  stopped,      // release() asked the builder to stop
-  unsupported,  // an option this engine does not offer (singlePhase, sliceNaming, metric)
+  kReady,        // every table built; isReady() is true
+  kOutOfMemory,  // a table could not be allocated; nothing is kept
+  kStopped,      // release() asked the builder to stop
+  kUnsupported,  // an option this engine does not offer (singlePhase, sliceNaming, metric)
 };
 
 class TwoPhaseSolver {
@@ -114,9 +114,9 @@ class TwoPhaseSolver {
   std::mutex buildMutex_;
   std::condition_variable buildDone_;
   bool building_ = false;
-  std::atomic<BuildResult> buildResult_{BuildResult::stopped};
+  std::atomic<BuildResult> buildResult_{BuildResult::kStopped};
 
-  SolveOutcome outcome_ = SolveOutcome::notRun;
+  SolveOutcome outcome_ = SolveOutcome::kNotRun;
   MessageSink rejection_;
   SearchStatistics statistics_{};
 };

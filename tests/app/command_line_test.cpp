@@ -28,32 +28,32 @@ TEST(CommandLine, ScriptsRunOnlyHeadless) {
     const char* script;
   };
   const Case cases[] = {
-      {"a file", {"--headless", "--script", "demo.txt"}, ScriptSource::file, "demo.txt"},
+      {"a file", {"--headless", "--script", "demo.txt"}, ScriptSource::kFile, "demo.txt"},
       {"--headless after the file",
        {"--script", "demo.txt", "--headless"},
-       ScriptSource::file,
+       ScriptSource::kFile,
        "demo.txt"},
       {"an empty file name is a file still",
        {"--headless", "--script", ""},
-       ScriptSource::file,
+       ScriptSource::kFile,
        ""},
       {"inline lines",
        {"--headless", "-e", "title; cube"},
-       ScriptSource::inlineText,
+       ScriptSource::kInlineText,
        "title; cube"},
-      {"empty inline lines", {"--headless", "-e", ""}, ScriptSource::inlineText, ""},
+      {"empty inline lines", {"--headless", "-e", ""}, ScriptSource::kInlineText, ""},
       {"a script that looks like an option",
        {"--headless", "-e", "--help"},
-       ScriptSource::inlineText,
+       ScriptSource::kInlineText,
        "--help"},
       {"--headless twice",
        {"--headless", "--headless", "-e", "title"},
-       ScriptSource::inlineText,
+       ScriptSource::kInlineText,
        "title"},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.arguments);
-    EXPECT_EQ(line.action, CommandLineAction::runScript) << c.name << ": " << line.problem;
+    EXPECT_EQ(line.action, CommandLineAction::kRunScript) << c.name << ": " << line.problem;
     EXPECT_EQ(line.source, c.source) << c.name;
     EXPECT_EQ(line.script, c.script) << c.name;
     EXPECT_EQ(line.problem, "") << c.name;
@@ -61,10 +61,10 @@ TEST(CommandLine, ScriptsRunOnlyHeadless) {
 }
 
 TEST(CommandLine, NoArgumentsOpenTheWindowAndHelpStopsAtOnce) {
-  EXPECT_EQ(Parse({}).action, CommandLineAction::openDisplay);
-  EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::printHelp);
-  EXPECT_EQ(Parse({"-h", "--bogus"}).action, CommandLineAction::printHelp);
-  EXPECT_EQ(Parse({"--headless", "-e", "title", "-h"}).action, CommandLineAction::printHelp);
+  EXPECT_EQ(Parse({}).action, CommandLineAction::kOpenDisplay);
+  EXPECT_EQ(Parse({"--help"}).action, CommandLineAction::kPrintHelp);
+  EXPECT_EQ(Parse({"-h", "--bogus"}).action, CommandLineAction::kPrintHelp);
+  EXPECT_EQ(Parse({"--headless", "-e", "title", "-h"}).action, CommandLineAction::kPrintHelp);
 }
 
 TEST(CommandLine, BadUsageNamesTheProblem) {
@@ -87,7 +87,7 @@ TEST(CommandLine, BadUsageNamesTheProblem) {
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.arguments);
-    EXPECT_EQ(line.action, CommandLineAction::badUsage) << c.problem;
+    EXPECT_EQ(line.action, CommandLineAction::kBadUsage) << c.problem;
     EXPECT_EQ(line.problem, c.problem);
   }
 }

@@ -147,12 +147,12 @@ TEST_F(SolveBridgeTest, EachBuildFailureReportShowsItsOwnBox) {
     const char* box;  // empty for none
   };
   const Case cases[] = {
-      {"out of memory", quorb::solver::BuildResult::outOfMemory,
+      {"out of memory", quorb::solver::BuildResult::kOutOfMemory,
        "Error\tNot enough memory for the solver's tables."},
-      {"unsupported options", quorb::solver::BuildResult::unsupported,
+      {"unsupported options", quorb::solver::BuildResult::kUnsupported,
        "Error\tThe solver does not support its options."},
-      {"stopped", quorb::solver::BuildResult::stopped, ""},
-      {"ready", quorb::solver::BuildResult::ready, ""},
+      {"stopped", quorb::solver::BuildResult::kStopped, ""},
+      {"ready", quorb::solver::BuildResult::kReady, ""},
   };
   Ready();
   for (const Case& c : cases) {
@@ -176,7 +176,7 @@ TEST_F(SolveBridgeTest, ABuildFailureLeavesTheRunningStopwatchInTheTitle) {
   quorb::ReportLoadProgress(50);
   program.Run("command 40006; command 40023; wait 2000");
   platform::SendMessage(quorb::g_mainWindow, quorb::kTableBuildFailedMessage,
-                        static_cast<platform::WPARAM>(quorb::solver::BuildResult::outOfMemory), 0);
+                        static_cast<platform::WPARAM>(quorb::solver::BuildResult::kOutOfMemory), 0);
   EXPECT_EQ(program.Print("messages"), "Error\tNot enough memory for the solver's tables.");
   EXPECT_EQ(program.Print("title"), "Quorb Cube - 0:02");
   EXPECT_EQ(program.Print("menu-state 40007"), "40007 unchecked grayed \"Solve\"");

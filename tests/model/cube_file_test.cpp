@@ -104,7 +104,7 @@ TEST(CubeFilePathTest, AppendsTheExtensionUnlessTheNameEndsInExactlyIt) {
 }
 
 TEST_F(CubeFileTest, TheSolvedCubeInStartColoursIsTheDocumentedBytes) {
-  ASSERT_EQ(WriteCubeFile(path("solved.qbf"), SolvedCube(), kStartColors), CubeFileResult::ok);
+  ASSERT_EQ(WriteCubeFile(path("solved.qbf"), SolvedCube(), kStartColors), CubeFileResult::kOk);
   std::vector<std::uint8_t> expected;
   for (int i = 0; i < 9; ++i) {
     for (std::uint8_t face = 0; face < 6; ++face) expected.push_back(face);
@@ -122,12 +122,12 @@ TEST_F(CubeFileTest, SavedCubeAndColoursComeBackUnchanged) {
   stickers[40] = 2;
   ColorTable colors = kStartColors;
   colors[3] = 0xFF123456;
-  ASSERT_EQ(WriteCubeFile(path("c.qbf"), stickers, colors), CubeFileResult::ok);
+  ASSERT_EQ(WriteCubeFile(path("c.qbf"), stickers, colors), CubeFileResult::kOk);
 
   CubeStickers readStickers{};
   ColorTable readColors = kStartColors;
   readColors[6] = 0xFF010203;  // the Empty colour is not in the file and keeps its value
-  ASSERT_EQ(ReadCubeFile(path("c.qbf"), readStickers, readColors), CubeFileResult::ok);
+  ASSERT_EQ(ReadCubeFile(path("c.qbf"), readStickers, readColors), CubeFileResult::kOk);
   EXPECT_EQ(readStickers, stickers);
   for (int c = 0; c < kStoredColorCount; ++c)
     EXPECT_EQ(readColors[static_cast<std::size_t>(c)], colors[static_cast<std::size_t>(c)]) << c;
@@ -141,7 +141,7 @@ TEST_F(CubeFileTest, AShortFileReplacesOnlyTheBytesItHolds) {
   writeBytes(path("short.qbf"), bytes);
   CubeStickers stickers = SolvedCube();
   ColorTable colors = kStartColors;
-  ASSERT_EQ(ReadCubeFile(path("short.qbf"), stickers, colors), CubeFileResult::ok);
+  ASSERT_EQ(ReadCubeFile(path("short.qbf"), stickers, colors), CubeFileResult::kOk);
   for (std::uint8_t s : stickers) EXPECT_EQ(s, 3);
   EXPECT_EQ(colors[0], 0x44332211u);
   EXPECT_EQ(colors[1], 0xFFFF6655u);  // blue and green from the file, red and alpha kept
@@ -149,7 +149,7 @@ TEST_F(CubeFileTest, AShortFileReplacesOnlyTheBytesItHolds) {
 
   writeBytes(path("tiny.qbf"), {5, 4});
   stickers = SolvedCube();
-  ASSERT_EQ(ReadCubeFile(path("tiny.qbf"), stickers, colors), CubeFileResult::ok);
+  ASSERT_EQ(ReadCubeFile(path("tiny.qbf"), stickers, colors), CubeFileResult::kOk);
   EXPECT_EQ(stickers[0], 5);
   EXPECT_EQ(stickers[1], 4);
   EXPECT_EQ(stickers[2], SolvedCube()[2]);
@@ -161,14 +161,14 @@ TEST_F(CubeFileTest, AStickerThatNamesNoColourRefusesTheWholeFile) {
   writeBytes(path("bad.qbf"), bytes);
   CubeStickers stickers = SolvedCube();
   ColorTable colors = kStartColors;
-  EXPECT_EQ(ReadCubeFile(path("bad.qbf"), stickers, colors), CubeFileResult::badSticker);
+  EXPECT_EQ(ReadCubeFile(path("bad.qbf"), stickers, colors), CubeFileResult::kBadSticker);
   EXPECT_EQ(stickers, SolvedCube());
   EXPECT_EQ(colors, kStartColors);
 }
 
 TEST_F(CubeFileTest, SavingOverALongerFileKeepsItsLengthAndTail) {
   writeBytes(path("long.qbf"), std::vector<std::uint8_t>(100, 0xAB));
-  ASSERT_EQ(WriteCubeFile(path("long.qbf"), SolvedCube(), kStartColors), CubeFileResult::ok);
+  ASSERT_EQ(WriteCubeFile(path("long.qbf"), SolvedCube(), kStartColors), CubeFileResult::kOk);
   const std::vector<std::uint8_t> bytes = contents(path("long.qbf"));
   ASSERT_EQ(bytes.size(), 100u);
   EXPECT_EQ(bytes[0], 0);
@@ -180,11 +180,11 @@ TEST_F(CubeFileTest, SavingOverALongerFileKeepsItsLengthAndTail) {
 TEST_F(CubeFileTest, AFileThatCannotBeOpenedChangesAndWritesNothing) {
   CubeStickers stickers = SolvedCube();
   ColorTable colors = kStartColors;
-  EXPECT_EQ(ReadCubeFile(path("missing.qbf"), stickers, colors), CubeFileResult::cannotOpen);
+  EXPECT_EQ(ReadCubeFile(path("missing.qbf"), stickers, colors), CubeFileResult::kCannotOpen);
   EXPECT_EQ(stickers, SolvedCube());
   EXPECT_EQ(colors, kStartColors);
   EXPECT_EQ(WriteCubeFile(path("no/such/folder/c.qbf"), stickers, colors),
-            CubeFileResult::cannotOpen);
+            CubeFileResult::kCannotOpen);
   EXPECT_FALSE(std::filesystem::exists(path("no")));
 }
 
@@ -205,7 +205,7 @@ TEST_F(CubeFileTest, ASaveThatFailsPartWayLeavesTheOldFileAsItWas) {
     const std::string file = path("cube.qbf");
     std::filesystem::remove(file);
     if (c.old) writeBytes(file, *c.old);
-    EXPECT_EQ(WriteUnderLimit(file, c.limit), AsStatus(CubeFileResult::cannotWrite));
+    EXPECT_EQ(WriteUnderLimit(file, c.limit), AsStatus(CubeFileResult::kCannotWrite));
     if (c.old) {
       EXPECT_EQ(contents(file), *c.old);
       EXPECT_EQ(names(folder_), std::set<std::string>{"cube.qbf"});
@@ -248,7 +248,7 @@ TEST_F(CubeFileTest, SavingThroughALinkReplacesTheFileItLeadsTo) {
     if (c.fileThere) writeBytes(file.string(), old);
 
     ASSERT_EQ(WriteCubeFile(path("links/cube.qbf"), SolvedCube(), kStartColors),
-              CubeFileResult::ok);
+              CubeFileResult::kOk);
     std::vector<std::uint8_t> expected = Encoded(SolvedCube(), kStartColors);
     if (c.fileThere) expected.resize(kOldSize, 0xCD);
     EXPECT_EQ(contents(file.string()), expected);
@@ -268,7 +268,7 @@ TEST_F(CubeFileTest, ASavedFileKeepsItsPermissions) {
     const std::string file = path("kept.qbf");
     writeBytes(file, std::vector<std::uint8_t>(78, 1));
     ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-    ASSERT_EQ(WriteCubeFile(file, SolvedCube(), kStartColors), CubeFileResult::ok);
+    ASSERT_EQ(WriteCubeFile(file, SolvedCube(), kStartColors), CubeFileResult::kOk);
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode);
@@ -283,7 +283,7 @@ TEST_F(CubeFileTest, ANewFileTakesItsPermissionsFromTheUmask) {
     const mode_t before = ::umask(mask);
     const CubeFileResult result = WriteCubeFile(file, SolvedCube(), kStartColors);
     ::umask(before);
-    ASSERT_EQ(result, CubeFileResult::ok);
+    ASSERT_EQ(result, CubeFileResult::kOk);
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
@@ -306,7 +306,7 @@ TEST_F(CubeFileTest, AFileThisUserMayNotWriteIsNotReplaced) {
               }
               return AsStatus(WriteCubeFile(file, SolvedCube(), kStartColors));
             }),
-            AsStatus(CubeFileResult::cannotOpen));
+            AsStatus(CubeFileResult::kCannotOpen));
   EXPECT_EQ(contents(file), old);
   EXPECT_EQ(names(folder_), std::set<std::string>{"locked.qbf"});
 }
@@ -344,7 +344,7 @@ TEST_F(CubeFileTest, OnlyARegularFileIsOpened) {
                 const CubeFileResult result = ReadCubeFile(file, stickers, colors);
                 return stickers == SolvedCube() && colors == kStartColors ? AsStatus(result) : 100;
               }),
-              AsStatus(CubeFileResult::cannotOpen));
+              AsStatus(CubeFileResult::kCannotOpen));
   }
 }
 
@@ -355,7 +355,7 @@ TEST_F(CubeFileTest, OnlyARegularFileIsReplaced) {
     ASSERT_FALSE(file.empty());
     const std::filesystem::file_type type = std::filesystem::status(file).type();
     EXPECT_EQ(InChild([&] { return AsStatus(WriteCubeFile(file, SolvedCube(), kStartColors)); }),
-              AsStatus(CubeFileResult::cannotOpen));
+              AsStatus(CubeFileResult::kCannotOpen));
     EXPECT_EQ(std::filesystem::status(file).type(), type);
     std::filesystem::remove(file);
     EXPECT_EQ(names(folder_), std::set<std::string>{});
@@ -370,7 +370,7 @@ TEST_F(CubeFileTest, AnEmptyFileIsRefusedAndChangesNothing) {
   colors[2] = 0xFF102030;
   const CubeStickers stickersBefore = stickers;
   const ColorTable colorsBefore = colors;
-  EXPECT_EQ(ReadCubeFile(path("empty.qbf"), stickers, colors), CubeFileResult::empty);
+  EXPECT_EQ(ReadCubeFile(path("empty.qbf"), stickers, colors), CubeFileResult::kEmpty);
   EXPECT_EQ(stickers, stickersBefore);
   EXPECT_EQ(colors, colorsBefore);
 }
@@ -384,7 +384,7 @@ TEST(CubeBytesTest, BytesAfterThe78thAreNoPartOfTheCube) {
   bytes.insert(bytes.end(), 30, 0xEE);  // a sticker byte 0xEE would be refused
   CubeStickers stickers{};
   ColorTable colors = kStartColors;
-  ASSERT_EQ(ReadCubeBytes(bytes, stickers, colors), CubeFileResult::ok);
+  ASSERT_EQ(ReadCubeBytes(bytes, stickers, colors), CubeFileResult::kOk);
   EXPECT_EQ(stickers, saved);
   EXPECT_EQ(colors, savedColors);
 }

@@ -45,7 +45,7 @@ DatFileLayout Locate(const Bytes& bytes) {
 TEST(DatFileLayout, FindsThePiecesOfTheBuiltResource) {
   const Bytes bytes = GoodDatFile();
   const DatFileLayout found = Locate(bytes);
-  ASSERT_EQ(found.error, DatFileError::none) << quorb::DatFileErrorText(found.error);
+  ASSERT_EQ(found.error, DatFileError::kNone) << quorb::DatFileErrorText(found.error);
   EXPECT_EQ(found.infoHeaderOffset, 14u);
   EXPECT_EQ(found.paletteOffset, 54u);
   EXPECT_EQ(found.paletteEntries, 256u);
@@ -63,7 +63,7 @@ TEST(DatFileLayout, FollowsTheHeadersRatherThanFixedOffsets) {
   PutU32(bytes, 46, 16);
   bytes.erase(bytes.begin() + 54 + 16 * 4, bytes.begin() + 1078);
   DatFileLayout found = Locate(bytes);
-  ASSERT_EQ(found.error, DatFileError::none) << quorb::DatFileErrorText(found.error);
+  ASSERT_EQ(found.error, DatFileError::kNone) << quorb::DatFileErrorText(found.error);
   EXPECT_EQ(found.paletteEntries, 16u);
   EXPECT_EQ(found.pixelOffset, 54u + 64u);
   EXPECT_EQ(found.meshOffset, 54u + 64u + 17464u);
@@ -74,7 +74,7 @@ TEST(DatFileLayout, FollowsTheHeadersRatherThanFixedOffsets) {
   PutU32(bytes, 34, 17468);
   bytes.insert(bytes.begin() + 18542, {0, 0, 0, 0});
   found = Locate(bytes);
-  ASSERT_EQ(found.error, DatFileError::none) << quorb::DatFileErrorText(found.error);
+  ASSERT_EQ(found.error, DatFileError::kNone) << quorb::DatFileErrorText(found.error);
   EXPECT_EQ(found.meshOffset, 18546u);
 }
 
@@ -86,33 +86,33 @@ struct Damage {
 
 TEST(DatFileLayout, RefusesDamagedDataWithItsReason) {
   const std::vector<Damage> cases = {
-      {"empty", [](Bytes& b) { b.clear(); }, DatFileError::truncatedFileHeader},
-      {"truncated file header", [](Bytes& b) { b.resize(10); }, DatFileError::truncatedFileHeader},
-      {"no BM", [](Bytes& b) { b[0] = 'X'; }, DatFileError::notBitmap},
-      {"truncated info header", [](Bytes& b) { b.resize(30); }, DatFileError::truncatedInfoHeader},
+      {"empty", [](Bytes& b) { b.clear(); }, DatFileError::kTruncatedFileHeader},
+      {"truncated file header", [](Bytes& b) { b.resize(10); }, DatFileError::kTruncatedFileHeader},
+      {"no BM", [](Bytes& b) { b[0] = 'X'; }, DatFileError::kNotBitmap},
+      {"truncated info header", [](Bytes& b) { b.resize(30); }, DatFileError::kTruncatedInfoHeader},
       {"12-byte info header", [](Bytes& b) { PutU32(b, 14, 12); },
-       DatFileError::unsupportedInfoHeader},
+       DatFileError::kUnsupportedInfoHeader},
       {"124-byte info header", [](Bytes& b) { PutU32(b, 14, 124); },
-       DatFileError::unsupportedInfoHeader},
-      {"other width", [](Bytes& b) { PutU32(b, 18, 100); }, DatFileError::notTemplatePicture},
+       DatFileError::kUnsupportedInfoHeader},
+      {"other width", [](Bytes& b) { PutU32(b, 18, 100); }, DatFileError::kNotTemplatePicture},
       {"top-down rows", [](Bytes& b) { PutU32(b, 22, static_cast<std::uint32_t>(-118)); },
-       DatFileError::notTemplatePicture},
-      {"two planes", [](Bytes& b) { PutU16(b, 26, 2); }, DatFileError::notTemplatePicture},
-      {"24 bits", [](Bytes& b) { PutU16(b, 28, 24); }, DatFileError::notTemplatePicture},
+       DatFileError::kNotTemplatePicture},
+      {"two planes", [](Bytes& b) { PutU16(b, 26, 2); }, DatFileError::kNotTemplatePicture},
+      {"24 bits", [](Bytes& b) { PutU16(b, 28, 24); }, DatFileError::kNotTemplatePicture},
       {"run-length compressed", [](Bytes& b) { PutU32(b, 30, 1); },
-       DatFileError::notTemplatePicture},
-      {"300 colours", [](Bytes& b) { PutU32(b, 46, 300); }, DatFileError::badPaletteSize},
+       DatFileError::kNotTemplatePicture},
+      {"300 colours", [](Bytes& b) { PutU32(b, 46, 300); }, DatFileError::kBadPaletteSize},
       {"huge colour count", [](Bytes& b) { PutU32(b, 46, 0xFFFFFFFFu); },
-       DatFileError::badPaletteSize},
-      {"truncated palette", [](Bytes& b) { b.resize(54 + 500); }, DatFileError::truncatedPalette},
-      {"image size too small", [](Bytes& b) { PutU32(b, 34, 100); }, DatFileError::badImageSize},
-      {"image size zero", [](Bytes& b) { PutU32(b, 34, 0); }, DatFileError::badImageSize},
+       DatFileError::kBadPaletteSize},
+      {"truncated palette", [](Bytes& b) { b.resize(54 + 500); }, DatFileError::kTruncatedPalette},
+      {"image size too small", [](Bytes& b) { PutU32(b, 34, 100); }, DatFileError::kBadImageSize},
+      {"image size zero", [](Bytes& b) { PutU32(b, 34, 0); }, DatFileError::kBadImageSize},
       {"image size past the end", [](Bytes& b) { PutU32(b, 34, 0xFFFFFFF0u); },
-       DatFileError::truncatedPixels},
-      {"truncated pixels", [](Bytes& b) { b.resize(9000); }, DatFileError::truncatedPixels},
-      {"no mesh", [](Bytes& b) { b.resize(18542); }, DatFileError::missingMesh},
-      {"short mesh", [](Bytes& b) { b.resize(18542 + 8); }, DatFileError::missingMesh},
-      {"mesh not an X file", [](Bytes& b) { b[18542] = 'y'; }, DatFileError::missingMesh},
+       DatFileError::kTruncatedPixels},
+      {"truncated pixels", [](Bytes& b) { b.resize(9000); }, DatFileError::kTruncatedPixels},
+      {"no mesh", [](Bytes& b) { b.resize(18542); }, DatFileError::kMissingMesh},
+      {"short mesh", [](Bytes& b) { b.resize(18542 + 8); }, DatFileError::kMissingMesh},
+      {"mesh not an X file", [](Bytes& b) { b[18542] = 'y'; }, DatFileError::kMissingMesh},
   };
   for (const Damage& damage : cases) {
     Bytes bytes = GoodDatFile();
@@ -120,7 +120,7 @@ TEST(DatFileLayout, RefusesDamagedDataWithItsReason) {
     EXPECT_EQ(Locate(bytes).error, damage.expected)
         << damage.name << ": got \"" << quorb::DatFileErrorText(Locate(bytes).error) << "\"";
   }
-  EXPECT_EQ(LocateDatFile(nullptr, 0).error, DatFileError::missing);
+  EXPECT_EQ(LocateDatFile(nullptr, 0).error, DatFileError::kMissing);
 }
 
 // Every cut of the resource is refused (the sanitizer builds also see that no cut is read past).
@@ -128,7 +128,7 @@ TEST(DatFileLayout, EveryTruncationIsRefused) {
   const Bytes full = GoodDatFile();
   for (std::size_t size = 0; size < 18542 + 16; ++size) {
     const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size));
-    ASSERT_NE(Locate(cut).error, DatFileError::none) << "cut at " << size;
+    ASSERT_NE(Locate(cut).error, DatFileError::kNone) << "cut at " << size;
   }
 }
 
@@ -138,7 +138,7 @@ TEST(DatFileLayout, ReadsTheHeaderAndTheWholePalette) {
   bytes.erase(bytes.begin() + 54 + 16 * 4, bytes.begin() + 1078);
   bytes[54 + 4 * 3 + 2] = 0x7F;  // red of entry 3
   const DatFileLayout found = Locate(bytes);
-  ASSERT_EQ(found.error, DatFileError::none);
+  ASSERT_EQ(found.error, DatFileError::kNone);
   const quorb::TemplatePictureInfo info = quorb::ReadTemplatePictureInfo(bytes.data(), found);
   EXPECT_EQ(info.bmiHeader.biWidth, 148);
   EXPECT_EQ(info.bmiHeader.biHeight, 118);

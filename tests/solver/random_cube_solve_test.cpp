@@ -20,7 +20,7 @@ namespace {
 struct Solved {
   std::string cube;
   std::string solution;  // single blanks, no trailing blank
-  SolveOutcome outcome = SolveOutcome::notRun;
+  SolveOutcome outcome = SolveOutcome::kNotRun;
   std::int32_t best = 0;
   bool solves = false;
   std::string error;  // what the applier said about the solution, if it refused it
@@ -66,7 +66,7 @@ std::vector<Solved> solveRandomCubes(int count, std::uint64_t seed, std::int32_t
 int checkSolutions(const std::vector<Solved>& cubes, std::int32_t target) {
   int belowTarget = 0;
   for (const Solved& solved : cubes) {
-    EXPECT_EQ(solved.outcome, SolveOutcome::solved) << solved.cube;
+    EXPECT_EQ(solved.outcome, SolveOutcome::kSolved) << solved.cube;
     EXPECT_TRUE(solved.error.empty()) << solved.cube << ": " << solved.error;
     EXPECT_TRUE(solved.solves) << solved.cube << " is not solved by " << solved.solution;
     const int faceTurns = test::faceTurnCount(solved.solution);

@@ -52,7 +52,7 @@ SearchRun solveCube(const std::string& cube, std::int32_t targetLength = 20,
 
 TEST_F(SearchTest, SolvedCubeGetsTheEmptySolution) {
   const SearchRun run = solveCube(std::string(quorb::test::kSolvedCube));
-  EXPECT_EQ(run.outcome, SolveOutcome::solved);
+  EXPECT_EQ(run.outcome, SolveOutcome::kSolved);
   EXPECT_EQ(run.text, "");
   // The writer's line holds only the separator and the counts, then the search's empty line.
   EXPECT_EQ(run.solutions, ". (0q, 0f, 0s)\n\n");
@@ -67,7 +67,7 @@ TEST_F(SearchTest, SolvedCubeGetsTheEmptySolution) {
 
 TEST_F(SearchTest, CubeOneUFromSolvedIsSolvedInPhase2ByTheInverseTurn) {
   const SearchRun run = solveCube(turnedCube("U"));
-  EXPECT_EQ(run.outcome, SolveOutcome::solved);
+  EXPECT_EQ(run.outcome, SolveOutcome::kSolved);
   EXPECT_EQ(run.text, "U' ");
   EXPECT_EQ(run.solutions, ". U' (1q, 1f, 1s)\n\n");
   // Phase 1 ends at once; phase 2 tries F2, L2, U and U2 (all cut) before U'. Depth 1 then
@@ -86,7 +86,7 @@ TEST_F(SearchTest, CubeOneUFromSolvedIsSolvedInPhase2ByTheInverseTurn) {
 
 TEST_F(SearchTest, CubeOneRFromSolvedIsSolvedInPhase1ByTheInverseTurn) {
   const SearchRun run = solveCube(turnedCube("R"));
-  EXPECT_EQ(run.outcome, SolveOutcome::solved);
+  EXPECT_EQ(run.outcome, SolveOutcome::kSolved);
   EXPECT_EQ(run.text, "R' ");
   // R is tried before R' and leaves R2 for phase 2, where the move rules run on from phase
   // 1: R2 may not follow R, so that first solution is a longer one. R' then ends phase 1 on
@@ -138,7 +138,7 @@ TEST_F(SearchTest, CubeOneMoveFromSolvedIsSolvedByTheInverseMove) {
   for (const OneMoveCase& c : kOneMoveCases) {
     SCOPED_TRACE(c.name);
     const SearchRun run = solveCube(turnedCube(c.turns));
-    EXPECT_EQ(run.outcome, SolveOutcome::solved);
+    EXPECT_EQ(run.outcome, SolveOutcome::kSolved);
     EXPECT_EQ(run.text, c.solution);
   }
 }
@@ -168,7 +168,7 @@ TEST_F(SearchTest, BestSolutionOfAShortScrambleIsNoLongerThanTheScramble) {
   for (const std::string& scramble : shortScrambles(20, 11)) {
     const std::string cube = turnedCube(scramble);
     const SearchRun run = solveCube(cube, /*targetLength=*/0);
-    ASSERT_EQ(run.outcome, SolveOutcome::solved) << scramble;
+    ASSERT_EQ(run.outcome, SolveOutcome::kSolved) << scramble;
     const std::string line = solutionLine(run.text.c_str());
     EXPECT_TRUE(quorb::test::isSolvedText(quorb::test::applyTurns(cube, line)))
         << scramble << " solved by " << line;
@@ -221,7 +221,7 @@ TEST_F(SearchTest, EverySolutionWrittenSolvesTheCubeAndIsShorterThanTheOneBefore
   for (int n = 0; n < cubes; ++n) {
     const std::string cube = generator.nextText();
     const SearchRun run = solveCube(cube, /*targetLength=*/22);
-    ASSERT_EQ(run.outcome, SolveOutcome::solved) << cube;
+    ASSERT_EQ(run.outcome, SolveOutcome::kSolved) << cube;
     const std::vector<std::string> lines = test::splitLines(run.solutions);
     ASSERT_GE(lines.size(), 2u) << run.solutions;
     EXPECT_EQ(lines.back(), "") << "the search's closing empty line";
@@ -256,7 +256,7 @@ TEST_F(SearchTest, TargetAboveTheLengthBoundStopsAfterTheFirstSolutionsDepth) {
   for (int n = 0; n < 4; ++n) {
     const std::string cube = n == 0 ? turnedCube("R U") : generator.nextText();
     const SearchRun atBound = solveCube(cube, kMaxLength, kPatientMs);
-    ASSERT_EQ(atBound.outcome, SolveOutcome::solved) << cube;
+    ASSERT_EQ(atBound.outcome, SolveOutcome::kSolved) << cube;
     const std::string line = solutionLine(atBound.text.c_str());
     EXPECT_TRUE(quorb::test::isSolvedText(quorb::test::applyTurns(cube, line)))
         << cube << " solved by " << line;
@@ -264,7 +264,7 @@ TEST_F(SearchTest, TargetAboveTheLengthBoundStopsAfterTheFirstSolutionsDepth) {
          {kMaxLength + 1, 1000, std::numeric_limits<std::int32_t>::max()}) {
       SCOPED_TRACE("target " + std::to_string(target) + ", cube " + cube);
       const SearchRun run = solveCube(cube, target, kPatientMs);
-      EXPECT_EQ(run.outcome, SolveOutcome::solved);
+      EXPECT_EQ(run.outcome, SolveOutcome::kSolved);
       EXPECT_EQ(run.text, atBound.text);
       EXPECT_EQ(run.solutions, atBound.solutions);
       EXPECT_EQ(run.diagnostics, atBound.diagnostics);

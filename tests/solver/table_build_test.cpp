@@ -48,7 +48,7 @@ const std::string kTransformationLog =
 
 TEST_F(TableBuildTest, InitializeSucceeds) {
   EXPECT_EQ(sharedBuild().initializeResult, 0);
-  EXPECT_EQ(sharedBuild().solver->lastBuildResult(), BuildResult::ready);
+  EXPECT_EQ(sharedBuild().solver->lastBuildResult(), BuildResult::kReady);
   EXPECT_TRUE(sharedBuild().solver->isReady());
   EXPECT_EQ(sharedBuild().solver->timeLimitMs, 2000);
   EXPECT_EQ(sharedBuild().solver->targetLength, 20);

@@ -43,50 +43,50 @@ struct RejectedCase {
 const RejectedCase kRejectedCases[] = {
     {"EdgeFlippedInPlace",
      CubeBuffers().edge(0, "FU"),
-     SolveOutcome::impossibleCube,
+     SolveOutcome::kImpossibleCube,
      kImpossibleBox.c_str(),
      {"Flip any edge cubie!\n"}},
     {"CornerTwisted",
      CubeBuffers().corner(5, "LDF"),
-     SolveOutcome::impossibleCube,
+     SolveOutcome::kImpossibleCube,
      kImpossibleBox.c_str(),
      {"Twist any corner cubie clockwise!\n"}},
     {"TwoCornersExchanged",
      CubeBuffers().corner(6, "DBR").corner(7, "DLB"),
-     SolveOutcome::impossibleCube,
+     SolveOutcome::kImpossibleCube,
      kImpossibleBox.c_str(),
      {"Swap any two edge cubies or any two corner cubies!\n"}},
     // Two stickers of one colour on one cubie: no such edge.
     {"EdgeNamingNoCubie",
      CubeBuffers().edge(2, "UU"),
-     SolveOutcome::invalidCube,
+     SolveOutcome::kInvalidCube,
      kInvalidBox.c_str(),
      {"Improper edge cubie: UU\n"}},
     {"EmptyCornerField",
      CubeBuffers().corner(0, ""),
-     SolveOutcome::invalidCube,
+     SolveOutcome::kInvalidCube,
      kInvalidBox.c_str(),
      {"Improper corner cubie: \n"}},
     {"CornerNamedTwice",
      CubeBuffers().corner(2, "URB"),
-     SolveOutcome::invalidCube,
+     SolveOutcome::kInvalidCube,
      kInvalidBox.c_str(),
      {"Bad corner format. (Mail me the input please.)\n"}},
     // Unknown cubies that pass the checks are refused too: the tables are made for complete
     // cubes only.
     {"TwoUnknownEdges",
      CubeBuffers().edge(3, "?").edge(8, "?"),
-     SolveOutcome::invalidCube,
+     SolveOutcome::kInvalidCube,
      kInvalidBox.c_str(),
      {}},
     {"UnknownEdgeOrientation",
      CubeBuffers().edge(3, "@!"),
-     SolveOutcome::invalidCube,
+     SolveOutcome::kInvalidCube,
      kInvalidBox.c_str(),
      {}},
     {"TwoUnknownCorners",
      CubeBuffers().corner(0, "?").corner(1, "?"),
-     SolveOutcome::invalidCube,
+     SolveOutcome::kInvalidCube,
      kInvalidBox.c_str(),
      {}},
 };
@@ -130,12 +130,12 @@ TEST_F(TwoPhaseSolverTest, RejectedCubeShowsItsBoxOnceEmptiesTheSolutionAndNever
 const RejectedCase kUnknownCubiesFailingTheChecks[] = {
     {"OneUnknownEdgeFailsTheChecks",
      CubeBuffers().edge(5, "?"),
-     SolveOutcome::impossibleCube,
+     SolveOutcome::kImpossibleCube,
      kImpossibleBox.c_str(),
      {"Specify position of last edge cubie!\n"}},
     {"FlipBesideTwoUnknownCorners",
      CubeBuffers().edge(0, "FU").corner(0, "?").corner(1, "?"),
-     SolveOutcome::impossibleCube,
+     SolveOutcome::kImpossibleCube,
      kImpossibleBox.c_str(),
      {"Flip any edge cubie!\n"}},
 };
@@ -155,7 +155,7 @@ TEST_F(TwoPhaseSolverTest, RejectionMessagesAreKeptForTheLastSolveOnly) {
   EXPECT_EQ(solver->lastRejection(), std::vector<std::string>{"Flip any edge cubie!\n"});
   const CubeBuffers solved;
   solver->solve(solved.edges, solved.corners);
-  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::solved);
+  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::kSolved);
   EXPECT_TRUE(solver->lastRejection().empty());
   EXPECT_EQ(errors.size(), 1u);
 }
@@ -165,7 +165,7 @@ TEST_F(TwoPhaseSolverTest, SolverSharingTablesIsReadyAtOnceAndSolves) {
   EXPECT_TRUE(solver->isReady());
   const CubeBuffers cube = test::buffersOf(test::turnedCube("F2 U' R"));
   solver->solve(cube.edges, cube.corners);
-  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::solved);
+  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::kSolved);
   EXPECT_STREQ(solver->SolutionText, "R' U F2 ");
 }
 
@@ -179,7 +179,7 @@ TEST(TwoPhaseSolverLifeTest, SolveBeforeInitializeIsRefusedAsNotReady) {
   solver.setStreams({nullptr, nullptr});
   const CubeBuffers cube = test::buffersOf(test::turnedCube("U"));
   solver.solve(cube.edges, cube.corners);
-  EXPECT_EQ(solver.lastOutcome(), SolveOutcome::notReady);
+  EXPECT_EQ(solver.lastOutcome(), SolveOutcome::kNotReady);
   EXPECT_STREQ(solver.SolutionText, "");
   EXPECT_FALSE(boxShown);
   EXPECT_EQ(solver.sharedTables(), nullptr);
@@ -193,7 +193,7 @@ TEST_F(TwoPhaseSolverTest, ReleaseTwiceIsSafeAndLeavesTheSolverNotReady) {
   EXPECT_EQ(solver->sharedTables(), nullptr);
   const CubeBuffers cube = test::buffersOf(test::turnedCube("U"));
   solver->solve(cube.edges, cube.corners);
-  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::notReady);
+  EXPECT_EQ(solver->lastOutcome(), SolveOutcome::kNotReady);
   // The tables it shared belong to the solver that built them, which still solves.
   const auto other = test::solverWithSharedTables();
   other->solve(cube.edges, cube.corners);
@@ -222,7 +222,7 @@ TEST_P(RefusedOptionsTest, InitializeRefusesThemWithoutBuilding) {
   solver.setStreams({diagnostics.file(), nullptr});
   g_refusedProgress.clear();
   EXPECT_EQ(solver.initialize(GetParam().options, recordRefusedProgress), 1);
-  EXPECT_EQ(solver.lastBuildResult(), BuildResult::unsupported);
+  EXPECT_EQ(solver.lastBuildResult(), BuildResult::kUnsupported);
   EXPECT_FALSE(solver.isReady());
   EXPECT_TRUE(g_refusedProgress.empty());
   EXPECT_EQ(diagnostics.text().find("Building"), std::string::npos) << diagnostics.text();
@@ -264,7 +264,7 @@ TEST(TwoPhaseSolverLifeTest, BuildBeyondTheMemoryBudgetEndsAsOutOfMemoryAndKeeps
     solver.setMemoryBudget(c.budget);
     g_budgetProgress.clear();
     EXPECT_EQ(solver.initialize(SolverOptions{}, recordBudgetProgress), 1);
-    EXPECT_EQ(solver.lastBuildResult(), BuildResult::outOfMemory);
+    EXPECT_EQ(solver.lastBuildResult(), BuildResult::kOutOfMemory);
     EXPECT_FALSE(solver.isReady());
     EXPECT_EQ(solver.sharedTables(), nullptr);
     EXPECT_EQ(g_budgetProgress.empty() ? 0 : g_budgetProgress.back(), c.lastProgress);
@@ -273,11 +273,11 @@ TEST(TwoPhaseSolverLifeTest, BuildBeyondTheMemoryBudgetEndsAsOutOfMemoryAndKeeps
     EXPECT_EQ(log.substr(log.size() - kOutOfMemoryLine.size()), kOutOfMemoryLine) << log;
     const CubeBuffers cube = test::buffersOf(test::turnedCube("U"));
     solver.solve(cube.edges, cube.corners);
-    EXPECT_EQ(solver.lastOutcome(), SolveOutcome::notReady);
+    EXPECT_EQ(solver.lastOutcome(), SolveOutcome::kNotReady);
 
     solver.setMemoryBudget(std::numeric_limits<std::size_t>::max());
     EXPECT_EQ(solver.initialize(SolverOptions{}, recordBudgetProgress), 0);
-    EXPECT_EQ(solver.lastBuildResult(), BuildResult::ready);
+    EXPECT_EQ(solver.lastBuildResult(), BuildResult::kReady);
     solver.solve(cube.edges, cube.corners);
     EXPECT_STREQ(solver.SolutionText, "U' ");
   }
@@ -325,10 +325,10 @@ TEST(TwoPhaseSolverLifeTest, ReleaseWhileInitializeRunsStopsTheBuilderAndWaitsFo
     EXPECT_EQ(std::ftell(log), loggedAtRelease) << "the builder went on after release returned";
     EXPECT_EQ(g_builderProgress.load(), progressAtRelease);
     const BuildResult built = solver.lastBuildResult();
-    EXPECT_TRUE(built == BuildResult::stopped || built == BuildResult::ready);
-    EXPECT_EQ(result, built == BuildResult::ready ? 0 : 1);
+    EXPECT_TRUE(built == BuildResult::kStopped || built == BuildResult::kReady);
+    EXPECT_EQ(result, built == BuildResult::kReady ? 0 : 1);
     EXPECT_FALSE(solver.isReady());
-    if (built == BuildResult::stopped) {
+    if (built == BuildResult::kStopped) {
       EXPECT_LT(g_builderProgress.load(), 100);
       // The builder was still running when release began waiting, so the pump ran.
       if (variant.withPump) {

@@ -398,7 +398,7 @@ TEST(QuorbSolveToolTest, RejectionReasonsAreTheSolversOwnLinesJoined) {
     const cubetext::FaceletConversion conversion = cubetext::toFaceletText(cubes[i]);
     ASSERT_TRUE(conversion.ok);
     engine.solve(conversion.text.edges.data(), conversion.text.corners.data());
-    ASSERT_NE(engine.lastOutcome(), solver::SolveOutcome::solved) << cubes[i];
+    ASSERT_NE(engine.lastOutcome(), solver::SolveOutcome::kSolved) << cubes[i];
     std::string expected = "error: ";
     for (std::string line : engine.lastRejection()) {
       while (!line.empty() && line.back() == '\n') line.pop_back();
@@ -406,7 +406,7 @@ TEST(QuorbSolveToolTest, RejectionReasonsAreTheSolversOwnLinesJoined) {
       expected += line;
     }
     if (expected.size() == 7) {
-      expected += engine.lastOutcome() == solver::SolveOutcome::invalidCube
+      expected += engine.lastOutcome() == solver::SolveOutcome::kInvalidCube
                       ? solver::kInvalidCubeText
                       : solver::kImpossibleCubeText;
     }

@@ -124,25 +124,25 @@ CubeResult solveCube(TwoPhaseSolver& solver, std::string_view cube) {
   solver.solve(conversion.text.edges.data(), conversion.text.corners.data());
   result.milliseconds = millisecondsSince(start);
   switch (solver.lastOutcome()) {
-    case SolveOutcome::solved:
+    case SolveOutcome::kSolved:
       result.line = quorb::cubetext::solutionLine(solver.SolutionText, sizeof solver.SolutionText);
       result.solved = true;
       break;
-    case SolveOutcome::noSolution:
+    case SolveOutcome::kNoSolution:
       result.line = "error: no solution found within the time limit";
       break;
-    case SolveOutcome::invalidCube:
+    case SolveOutcome::kInvalidCube:
       result.line =
           "error: " + joinRejection(solver.lastRejection(), quorb::solver::kInvalidCubeText);
       break;
-    case SolveOutcome::impossibleCube:
+    case SolveOutcome::kImpossibleCube:
       result.line =
           "error: " + joinRejection(solver.lastRejection(), quorb::solver::kImpossibleCubeText);
       break;
-    case SolveOutcome::notReady:
+    case SolveOutcome::kNotReady:
       result.line = "error: the solver tables are not built";
       break;
-    case SolveOutcome::notRun:
+    case SolveOutcome::kNotRun:
       result.line = "error: the solver did not run";
       break;
   }
@@ -241,13 +241,13 @@ class OrderedPrinter {
 
 const char* describeBuildFailure(quorb::solver::BuildResult result) {
   switch (result) {
-    case quorb::solver::BuildResult::ready:
+    case quorb::solver::BuildResult::kReady:
       return "the tables are ready";
-    case quorb::solver::BuildResult::outOfMemory:
+    case quorb::solver::BuildResult::kOutOfMemory:
       return "not enough memory for the solver tables";
-    case quorb::solver::BuildResult::stopped:
+    case quorb::solver::BuildResult::kStopped:
       return "the table build was stopped";
-    case quorb::solver::BuildResult::unsupported:
+    case quorb::solver::BuildResult::kUnsupported:
       return "the solver does not support these options";
   }
   return "the table build failed";
