@@ -2,26 +2,8 @@
 // command, a key, the mouse, a resize, time passing) or prints what a person would see (the
 // title, a menu item's state, the cube, the message boxes, a picture of a window).
 //
-//   command ID                          click the menu item with this command id
-//   key C                               type the character C
-//   mouse left|right down|up X Y        press or release a button at client point (X, Y)
-//   mouse [left|right] move X Y         move the mouse to client point (X, Y)
-//   size W H                            resize the main window aiming at a W x H client area
-//   wait MS                             let MS milliseconds of the program's clock pass
-//   wait-ready                          handle messages until the solver's tables are built
-//   clock virtual|real                  switch the program's clock
-//   dialog open|save PATH | dialog cancel  how the next file dialog is answered
-//   dialog color RRGGBB                 the next colour chooser answers this colour (hex)
-//   title                               print the main window's title
-//   menu-state ID                       print: ID checked|unchecked grayed|enabled "TEXT"
-//   cube                                print the 54 sticker bytes as two-digit hex values
-//   messages                            print every message box so far: caption, tab, text
-//   screenshot FILE.png [WINDOW-TITLE]  write a window's client area (default: the main one)
-//   target TITLE|main                   send the following key, mouse and close lines to the
-//                                       top-level window with this title (main: the main one)
-//   close                               click the close box of the target window
-//   windows                             print the titles of the shown top-level windows
-//   quit                                end the program as Exit does
+// The verbs and the forms each takes are the table in script_verbs.cpp; the README's table of
+// script lines says what each does.
 //
 // Blank lines and lines starting with '#' are skipped. Words are separated by blanks; the
 // window title of screenshot and target and the path of dialog are the rest of the line.
