@@ -13,8 +13,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -279,17 +281,29 @@ int solveCubes(CheckedOutput& output, const Options& options) {
   OrderedPrinter printer(output, options.times);
   std::vector<std::thread> workers;
   workers.reserve(jobs);
+  const auto work = [&] {
+    TwoPhaseSolver solver(tables);
+    configure(solver, options);
+    std::size_t index = 0;
+    std::string cube;
+    // Once the output is lost, the cubes still queued are passed over unsolved.
+    while (queue.pop(index, cube)) {
+      printer.deliver(index, output.failed() ? CubeResult{} : solveCube(solver, cube));
+    }
+  };
+  // Short of memory or of threads, fewer workers solve the same cubes.
   for (std::size_t w = 0; w < jobs; ++w) {
-    workers.emplace_back([&] {
-      TwoPhaseSolver solver(tables);
-      configure(solver, options);
-      std::size_t index = 0;
-      std::string cube;
-      // Once the output is lost, the cubes still queued are passed over unsolved.
-      while (queue.pop(index, cube)) {
-        printer.deliver(index, output.failed() ? CubeResult{} : solveCube(solver, cube));
-      }
-    });
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
+  if (workers.empty()) {
+    std::fputs("quorb-solve: cannot start a thread to solve on\n", stderr);
+    return 1;
   }
   if (!options.cubes.empty()) {
     for (const std::string& cube : options.cubes) queue.push(cube);
