@@ -29,7 +29,7 @@ Reading readWithSolver(const std::string& text) {
   return reading;
 }
 
-TEST(RandomCubeSolverTest, EveryCubeParsesAsTheDrawnCubiesAndPassesTheChecks) {
+TEST(RandomCubeInputTest, EveryCubeParsesAsTheDrawnCubiesAndPassesTheChecks) {
   RandomCubeGenerator generator(31);
   for (int i = 0; i < 500; ++i) {
     const CubieCube cube = generator.next();
@@ -56,7 +56,7 @@ TEST(RandomCubeSolverTest, EveryCubeParsesAsTheDrawnCubiesAndPassesTheChecks) {
 
 // The checks above would pass vacuously if the solver accepted anything; breaking one
 // invariant of a generated cube must be caught.
-TEST(RandomCubeSolverTest, BreakingAnInvariantOfAGeneratedCubeIsRejected) {
+TEST(RandomCubeInputTest, BreakingAnInvariantOfAGeneratedCubeIsRejected) {
   RandomCubeGenerator generator(32);
   for (int i = 0; i < 20; ++i) {
     const CubieCube cube = generator.next();
