@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "secondary_window_test.h"
 #include "window_classes.h"
 #include "shell/shell_state.h"
 #include "windows/signature.h"
@@ -48,16 +49,14 @@ std::string ClassOf(platform::HWND window) {
   return name;
 }
 
-class AboutWindowTest : public ::testing::Test {
+class AboutWindowTest : public testing::SecondaryWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(program.Start()) << program.Errors();
+    SecondaryWindowTest::SetUp();
     savedFace = platform::GetSysColor(platform::COLOR_BTNFACE);
-    platform::headless::Install().clearRecords();
   }
   void TearDown() override {
-    // Windows outlive a program run in this process; leave none for the next test.
-    if (AboutWindow() != nullptr) program.Run("target About; close");
+    SecondaryWindowTest::TearDown();
     const int index = platform::COLOR_BTNFACE;
     platform::SetSysColors(1, &index, &savedFace);
   }
@@ -66,7 +65,6 @@ class AboutWindowTest : public ::testing::Test {
     platform::SetSysColors(1, &index, &color);
   }
 
-  ProgramSession program;
   platform::COLORREF savedFace = 0;
 };
 

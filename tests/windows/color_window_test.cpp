@@ -23,6 +23,7 @@
 #include "program_session.h"
 #include "window_classes.h"
 #include "script.h"
+#include "secondary_window_test.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "windows/secondary_windows.h"
@@ -88,26 +89,12 @@ std::array<int, kColorCount> ColorCounts(const std::string& cube) {
   return counts;
 }
 
-class ColorWindowTest : public ::testing::Test {
+class ColorWindowTest : public testing::SecondaryWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(program.Start()) << program.Errors();
-    program.Run("clock virtual");
-    platform::headless::Install().clearRecords();
-  }
-  void TearDown() override {
-    // Windows outlive a program run in this process; leave none for the next test.
-    if (ColorWindow() != nullptr) program.Run("target Color Options; close; target main");
-    if (platform::FindWindow(nullptr, kTeacherTitle) != nullptr) {
-      program.Run("target " + std::string(kTeacherTitle) + "; close; target main");
-    }
-    platform::SetClockMode(platform::ClockMode::kReal);
-  }
+  ColorWindowTest() : SecondaryWindowTest("clock virtual") {}
   std::vector<platform::headless::DialogRecord> Dialogs() {
     return platform::headless::Install().dialogs();
   }
-
-  ProgramSession program;
 };
 
 TEST_F(ColorWindowTest, ColorsOpensOneWindowAndOpensItAgainAfterItIsClosed) {

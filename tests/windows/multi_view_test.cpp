@@ -16,6 +16,7 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "secondary_window_test.h"
 #include "window_classes.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -190,23 +191,9 @@ bool IsCornerSeenFromOutside(int top, int left, int right) {
   return false;
 }
 
-class MultiViewTest : public ::testing::Test {
+class MultiViewTest : public testing::SecondaryWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(program.Start()) << program.Errors();
-    program.Run("clock virtual");
-    platform::headless::Install().clearRecords();
-  }
-  void TearDown() override {
-    // Windows outlive a program run in this process; leave none for the next test.
-    if (MultiViewWindow() != nullptr) program.Run(kCloseMultiViews);
-    if (platform::FindWindow(nullptr, kColorWindowTitle) != nullptr) {
-      program.Run("target Color Options; close; target main");
-    }
-    platform::SetClockMode(platform::ClockMode::kReal);
-  }
-
-  ProgramSession program;
+  MultiViewTest() : SecondaryWindowTest("clock virtual") {}
 };
 
 TEST_F(MultiViewTest, OnASolvedCubeEachViewShowsItsCornersThreeFaces) {

@@ -19,6 +19,7 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "secondary_window_test.h"
 #include "window_classes.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -133,18 +134,15 @@ bool IsIdentity(const Matrix4& m) {
   return true;
 }
 
-class TeacherTest : public ::testing::Test {
+// A base ahead of the fixture's, so that the log outlives the program's windows.
+struct TitleLogged {
+  TitleLog titles;
+};
+
+class TeacherTest : public TitleLogged, public testing::SecondaryWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(program.Start()) << program.Errors();
-    // The tables' progress would otherwise take over the title in the middle of a test.
-    program.Run("wait-ready; clock virtual");
-  }
-  void TearDown() override {
-    // Windows outlive a program run in this process; leave none for the next test.
-    if (Teacher() != nullptr) program.Run("target " + std::string(kTitle) + "; close");
-    platform::SetClockMode(platform::ClockMode::kReal);
-  }
+  // The tables' progress would otherwise take over the title in the middle of a test.
+  TeacherTest() : SecondaryWindowTest("wait-ready; clock virtual") {}
   // Opens the Teacher and sends the following mouse lines to it.
   void Open() {
     program.Run("command 40009; target " + std::string(kTitle));
@@ -158,9 +156,6 @@ class TeacherTest : public ::testing::Test {
     ASSERT_EQ(g_teacherStep, step);
   }
   std::vector<std::string> Titles() const { return titles.Titles(g_mainWindow); }
-
-  TitleLog titles;  // outlives the program's windows
-  ProgramSession program;
 };
 
 TEST_F(TeacherTest, LearnToSolveOpensOneTeacherAndTitlesTheMainWindow) {
