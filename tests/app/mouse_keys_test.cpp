@@ -12,19 +12,20 @@
 #include "interaction/mouse_turning.h"
 #include "model/turning_slice.h"
 #include "model/cube_model.h"
-#include "model/facelet_text.h"
 #include "model/sticker_id.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
 #include "shell/shell_state.h"
 #include "support/cube_turns.h"
+#include "support/facelet_tokens.h"
 #include "view/d3d9/d3dx_math.h"
 
 namespace quorb {
 namespace {
 
 using d3d9::D3DXVECTOR3;
+using test::FaceletTokens;
 using testing::ProgramSession;
 
 CubeStickers ParseCube(const std::string& text) {
@@ -83,16 +84,6 @@ CubeStickers Turned(const CubeStickers& cube, int slice, bool reverse) {
     }
   }
   return result;
-}
-
-std::string FaceletTokens(const CubeStickers& cube) {
-  char edges[kFaceletEdgeTextSize];
-  char corners[kFaceletCornerTextSize];
-  WriteFaceletText(cube, edges, corners);
-  std::string text;
-  for (int i = 0; i < 12; ++i) text += std::string(edges + 3 * i) + " ";
-  for (int i = 0; i < 8; ++i) text += std::string(corners + 4 * i) + (i < 7 ? " " : "");
-  return text;
 }
 
 struct ClientPoint {

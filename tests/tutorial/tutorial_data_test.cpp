@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model/cube_model.h"
-#include "model/facelet_text.h"
 #include "model/slice_turn.h"
 #include "support/cube_turns.h"
+#include "support/facelet_tokens.h"
 
 namespace quorb::tutorial {
 namespace {
@@ -170,16 +170,6 @@ std::uint8_t MoveNamed(const std::string& text) {
   return 0;
 }
 
-std::string FaceletTokens(const CubeStickers& cube) {
-  char edges[kFaceletEdgeTextSize];
-  char corners[kFaceletCornerTextSize];
-  WriteFaceletText(cube, edges, corners);
-  std::string text;
-  for (int i = 0; i < 12; ++i) text += std::string(edges + 3 * i) + " ";
-  for (int i = 0; i < 8; ++i) text += std::string(corners + 4 * i) + (i < 7 ? " " : "");
-  return text;
-}
-
 // The texts teach the usual face-turn names: a face letter alone is clockwise as seen from
 // that face. Checked against an applier written from the cube's geometry alone.
 TEST(TutorialMoveNamesTest, FaceMovesTurnTheFaceTheirNameSays) {
@@ -189,8 +179,8 @@ TEST(TutorialMoveNamesTest, FaceMovesTurnTheFaceTheirNameSays) {
     for (std::uint8_t bit : {std::uint8_t{0}, kReverse}) {
       const auto move = static_cast<std::uint8_t>(slice | bit);
       const std::uint8_t one[] = {move};
-      EXPECT_EQ(FaceletTokens(Played(before, one)),
-                test::applyTurns(FaceletTokens(before), MoveText(move)))
+      EXPECT_EQ(test::FaceletTokens(Played(before, one)),
+                test::applyTurns(test::FaceletTokens(before), MoveText(move)))
           << MoveText(move);
     }
   }
