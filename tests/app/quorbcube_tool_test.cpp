@@ -3,49 +3,30 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/headless/png_file.h"
+#include "support/shell_command.h"
 
 namespace {
+
+using quorb::test::readFile;
+using quorb::test::runShell;
+using quorb::test::shellQuoted;
 
 struct ToolRun {
   int status = -1;
   std::string out;
   std::string err;
 };
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The text as one shell word.
-std::string Quote(const std::string& text) {
-  std::string quoted(1, '\'');
-  for (char c : text) {
-    if (c == '\'') {
-      quoted.append("'\\''");
-    } else {
-      quoted.push_back(c);
-    }
-  }
-  quoted.push_back('\'');
-  return quoted;
-}
 
 class QuorbcubeTool : public ::testing::Test {
  protected:
@@ -65,22 +46,24 @@ class QuorbcubeTool : public ::testing::Test {
     std::string command;
     if (!environment.empty()) {
       command = "env";
-      for (const std::string& word : environment) command.append(" ").append(Quote(word));
+      for (const std::string& word : environment) command.append(" ").append(shellQuoted(word));
       command.push_back(' ');
     }
-    command.append(Quote(QUORBCUBE_PATH));
+    command.append(shellQuoted(QUORBCUBE_PATH));
     for (const std::string& argument : arguments) {
       command.push_back(' ');
-      command.append(Quote(argument));
+      command.append(shellQuoted(argument));
     }
     const std::filesystem::path out = dir_ / "out.txt";
     const std::filesystem::path err = dir_ / "err.txt";
-    command.append(" >").append(Quote(out.string())).append(" 2>").append(Quote(err.string()));
+    command.append(" >")
+        .append(shellQuoted(out.string()))
+        .append(" 2>")
+        .append(shellQuoted(err.string()));
     ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
+    run.status = runShell(command);
+    run.out = readFile(out);
+    run.err = readFile(err);
     return run;
   }
 
@@ -232,9 +215,10 @@ TEST_F(QuorbcubeTool, AScriptFromANamedPipeIsRead) {
 
 TEST_F(QuorbcubeTool, ScreenshotWritesTheMainWindowsClientArea) {
   const std::filesystem::path picture = dir_ / "main.png";
-  const ToolRun run = Quorbcube({"--headless", "-e",
-                                 "wait-ready; size 492 378; screenshot " + picture.string() + "; screenshot " +
-                                     (dir_ / "titled.png").string() + " Quorb Cube"});
+  const ToolRun run =
+      Quorbcube({"--headless", "-e",
+                 "wait-ready; size 492 378; screenshot " + picture.string() + "; screenshot " +
+                     (dir_ / "titled.png").string() + " Quorb Cube"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::uint32_t> pixels;
   int width = 0;

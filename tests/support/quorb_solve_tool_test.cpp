@@ -3,7 +3,6 @@
 // checked with the independent turn applier. Solving runs use a time limit far beyond what
 // the target needs, so that no result depends on the machine's speed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "quorb-solve/random_cube.h"
 #include "solver/two_phase_solver.h"
 #include "support/cube_turns.h"
+#include "support/shell_command.h"
 
 namespace quorb::test {
 namespace {
@@ -27,26 +27,6 @@ struct ToolRun {
   std::string out;
   std::string err;
 };
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted(1, '\'');
-  for (const char c : text) {
-    if (c == '\'') {
-      quoted.append("'\\''");
-    } else {
-      quoted.push_back(c);
-    }
-  }
-  quoted.push_back('\'');
-  return quoted;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 // Shell redirections that stand in for the defaults: the input text from a file, standard
 // output written to a file and read back.
@@ -78,9 +58,8 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& input =
     command.append(" ").append(redirections.output);
   }
   command.append(" 2>").append(shellQuoted(err));
-  const int status = std::system(command.c_str());
   ToolRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = runShell(command);
   run.out = readFile(out);
   run.err = readFile(err);
   for (const std::string& file : {in, out, err}) std::remove(file.c_str());
