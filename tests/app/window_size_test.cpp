@@ -11,6 +11,7 @@
 #include "program_session.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "support/device_profiles.h"
 #include "view/d3d9/device.h"
 
 namespace {
@@ -244,11 +245,7 @@ TEST_F(WindowSizeTest, ThePictureIsStretchedUntilResizeBufferMatchesTheClientAre
 
 TEST_F(WindowSizeTest, AFailedResizeBufferKeepsTheProgramWithoutAPictureUntilTheNextOne) {
   const d3d9::InstallationProfile working = d3d9::GetInstallationProfile();
-  d3d9::InstallationProfile broken = working;
-  broken.halHardwareVertexProcessing = false;
-  broken.halSoftwareVertexProcessing = false;
-  broken.referenceDevice = false;
-  d3d9::SetInstallationProfile(broken);
+  d3d9::SetInstallationProfile(quorb::test::WithoutDevices(working));
   program.Run("command 40022");
   EXPECT_EQ(g_device, nullptr);
   EXPECT_EQ(program.Print("messages"), "Error, Ending Program\tCannot Create Device");

@@ -20,6 +20,7 @@
 #include "window_classes.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "support/device_profiles.h"
 #include "template_bitmap/template_layout.h"
 #include "view/d3d9/device.h"
 #include "view/scene.h"
@@ -476,11 +477,7 @@ TEST_F(MultiViewTest, AFailedCreationLeavesMultiAnglesWorking) {
 // opens, repaints and closes, and shows the cube again with the next device's first frame.
 TEST_F(MultiViewTest, WithoutADeviceTheWindowWaitsForTheNextFrame) {
   const d3d9::InstallationProfile working = d3d9::GetInstallationProfile();
-  d3d9::InstallationProfile broken = working;
-  broken.halHardwareVertexProcessing = false;
-  broken.halSoftwareVertexProcessing = false;
-  broken.referenceDevice = false;
-  d3d9::SetInstallationProfile(broken);
+  d3d9::SetInstallationProfile(test::WithoutDevices(working));
   program.Run("command 40022");
   ASSERT_EQ(g_device, nullptr);
   program.Run(std::string(kMultiAngles) + "; key 7");
