@@ -92,7 +92,7 @@ TEST_F(GdiTest, RectangleOutlinesWithThePenInsideItsEdgesAndFillsWithTheBrush) {
   EXPECT_EQ(DeleteObject(red), 0);
 }
 
-TEST_F(GdiTest, LinesLeaveOutTheirLastPointAndWidePensStampSquares) {
+TEST_F(GdiTest, LinesLeaveOutTheirLastPointWhereTheNextOneStarts) {
   MoveToEx(dc_, 0, 5, nullptr);
   LineTo(dc_, 10, 5);
   EXPECT_EQ(pixel(0, 5), kBlack);
@@ -109,7 +109,9 @@ TEST_F(GdiTest, LinesLeaveOutTheirLastPointAndWidePensStampSquares) {
   LineTo(dc_, 24, 24);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(pixel(20 + i, 20 + i), kBlack) << i;
   EXPECT_EQ(pixel(21, 20), kWhite);
+}
 
+TEST_F(GdiTest, LinesAreDrawnWithTheSelectedPen) {
   HPEN wide = CreatePen(PS_SOLID, 3, RGB(0, 0, 255));
   SelectObject(dc_, wide);
   MoveToEx(dc_, 30, 30, nullptr);

@@ -317,7 +317,7 @@ TEST_F(MenuTest, ChangesFromAnotherThreadAreSeenAtOnce) {
   EXPECT_TRUE(input::MenuCommand(w, 40007));
 }
 
-TEST_F(MenuTest, AttachingAMenuTakesItsBarFromTheClientAreaAndDestroyingTheWindowFreesIt) {
+TEST_F(MenuTest, AttachingAMenuTakesItsBarFromTheClientArea) {
   HWND w = topLevel("Plain", WS_OVERLAPPEDWINDOW, 400, 424);
   RECT client;
   GetClientRect(w, &client);
@@ -329,6 +329,11 @@ TEST_F(MenuTest, AttachingAMenuTakesItsBarFromTheClientAreaAndDestroyingTheWindo
   const auto sizes = RecordsOf(w, WM_SIZE);
   ASSERT_EQ(sizes.size(), 1u);
   EXPECT_EQ(HIWORD(sizes[0].lParam), 378);
+}
+
+TEST_F(MenuTest, DestroyingTheWindowFreesItsMenu) {
+  HWND w = topLevel("Plain", WS_OVERLAPPEDWINDOW, 400, 424);
+  ASSERT_NE(SetMenu(w, menu_), 0);
   DestroyWindow(w);
   EXPECT_FALSE(IsMenu(menu_));
 }

@@ -56,16 +56,21 @@ TEST(TextFont, NegativeHeightIsTheEmSizeSoTheCellIsTaller) {
   EXPECT_LE(font->lineHeight(), 25);
 }
 
-TEST(TextFont, MeasureGrowsWithTextAndBoldIsWider) {
+TEST(TextFont, MeasureGrowsWithText) {
   auto regular = TextFont::open({"Arial", 16, 400, false});
-  auto bold = TextFont::open({"Arial", 16, 700, false});
   ASSERT_NE(regular, nullptr);
-  ASSERT_NE(bold, nullptr);
   EXPECT_EQ(regular->measure(""), 0);
   const int one = regular->measure("W");
   EXPECT_GT(one, 5);
   EXPECT_EQ(regular->measure("WW"), 2 * one);
   EXPECT_GT(regular->measure("Quorb Cube"), regular->measure("Quorb"));
+}
+
+TEST(TextFont, BoldIsWider) {
+  auto regular = TextFont::open({"Arial", 16, 400, false});
+  auto bold = TextFont::open({"Arial", 16, 700, false});
+  ASSERT_NE(regular, nullptr);
+  ASSERT_NE(bold, nullptr);
   EXPECT_GT(bold->measure("Quorb Cube"), regular->measure("Quorb Cube"));
 }
 
@@ -104,7 +109,7 @@ TEST(TextFont, DrawnTextChangesPixelsWithinItsMeasuredWidth) {
                           [](std::uint32_t p) { return p != kWhite && p != kBlack; }));
 }
 
-TEST(TextFont, DrawingIsClippedAndTransparentColourDrawsNothing) {
+TEST(TextFont, DrawingIsClipped) {
   auto font = TextFont::open({"Arial", 20, 400, false});
   ASSERT_NE(font, nullptr);
   Canvas clipped(200, 40);
@@ -115,7 +120,11 @@ TEST(TextFont, DrawingIsClippedAndTransparentColourDrawsNothing) {
   Canvas outside(50, 20);
   font->draw(outside.frame, -500, -500, "Hello", kBlack, Rect{-1000, -1000, 1000, 1000});
   EXPECT_EQ(outside.inkCount(), 0);
+}
 
+TEST(TextFont, TransparentColourDrawsNothing) {
+  auto font = TextFont::open({"Arial", 20, 400, false});
+  ASSERT_NE(font, nullptr);
   Canvas clear(200, 40);
   font->draw(clear.frame, 10, 5, "Hello", 0x00000000, clear.frame.bounds());
   EXPECT_EQ(clear.inkCount(), 0);

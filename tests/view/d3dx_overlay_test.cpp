@@ -207,21 +207,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"BottomWithoutSingleLine", DT_BOTTOM, 10, 5}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
-TEST_F(FontTest, BreaksAtNewLinesAndWrapsWordsOnRequest) {
+TEST_F(FontTest, BreaksAtNewLinesUnlessSingleLine) {
   EXPECT_EQ(20, Draw("one\ntwo", {0, 0, 100, 60}, DT_LEFT));
   ASSERT_EQ(2u, fake->calls.size());
   EXPECT_EQ("two", fake->calls[1].text);
   EXPECT_EQ(10, fake->calls[1].top);
   fake->calls.clear();
+  Draw("a\nb", {0, 0, 100, 60}, DT_SINGLELINE);
+  ASSERT_EQ(1u, fake->calls.size());
+  EXPECT_EQ("a b", fake->calls[0].text);
+}
+
+TEST_F(FontTest, WrapsWordsOnRequest) {
   // 36 pixels hold six characters: "aa bb" fits, " cc" goes to the next line.
   EXPECT_EQ(20, Draw("aa bb cc", {0, 0, 36, 60}, DT_WORDBREAK));
   ASSERT_EQ(2u, fake->calls.size());
   EXPECT_EQ("aa bb", fake->calls[0].text);
   EXPECT_EQ("cc", fake->calls[1].text);
-  fake->calls.clear();
-  Draw("a\nb", {0, 0, 100, 60}, DT_SINGLELINE);
-  ASSERT_EQ(1u, fake->calls.size());
-  EXPECT_EQ("a b", fake->calls[0].text);
 }
 
 TEST_F(FontTest, CalcRectMeasuresWithoutDrawing) {
