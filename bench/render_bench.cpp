@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "interaction/interaction_state.h"
 #include "model/slice_turn.h"
 #include "model/sticker_id.h"
 #include "model/turning_slice.h"
 #include "scene_device.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/d3d9/d3d9.h"
 #include "view/scene.h"
 

@@ -17,7 +17,7 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 
 namespace quorb::script {
 

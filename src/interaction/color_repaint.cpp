@@ -1,7 +1,7 @@
 #include "interaction/color_repaint.h"
 
-#include "interaction/interaction_state.h"
 #include "platform/window.h"
+#include "state/interaction_state.h"
 
 namespace quorb {
 

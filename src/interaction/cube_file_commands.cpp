@@ -4,13 +4,13 @@
 #include <string>
 
 #include "interaction/color_repaint.h"
-#include "interaction/interaction_state.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_file.h"
 #include "model/cube_model.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/scene.h"
 
 namespace quorb {

@@ -2,12 +2,12 @@
 
 #include "interaction/animated_turn.h"
 #include "interaction/command_ids.h"
-#include "interaction/interaction_state.h"
 #include "interaction/solve_bridge.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 #include "view/scene.h"
 
 namespace quorb {

@@ -6,7 +6,6 @@
 
 #include "interaction/command_ids.h"
 #include "interaction/cube_file_commands.h"
-#include "interaction/interaction_state.h"
 #include "interaction/keyboard.h"
 #include "interaction/mouse_input.h"
 #include "interaction/mouse_turning.h"
@@ -18,7 +17,8 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/scene.h"
 #include "windows/secondary_windows.h"
 

@@ -1,9 +1,9 @@
 #include "interaction/mouse_input.h"
 
-#include "interaction/interaction_state.h"
 #include "interaction/mouse_turning.h"
 #include "interaction/view_rotation.h"
 #include "platform/messages.h"
+#include "state/interaction_state.h"
 
 namespace quorb {
 namespace {

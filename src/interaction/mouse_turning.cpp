@@ -6,11 +6,11 @@
 #include <numbers>
 
 #include "interaction/animated_turn.h"
-#include "interaction/interaction_state.h"
 #include "interaction/keyboard.h"
 #include "model/cube_model.h"
 #include "model/turning_slice.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/d3d9/d3dx_math.h"
 #include "view/picking.h"
 #include "view/scene.h"

@@ -6,14 +6,14 @@
 
 #include "interaction/animated_turn.h"
 #include "interaction/command_ids.h"
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "model/facelet_text.h"
 #include "platform/kernel.h"
 #include "platform/menu.h"
 #include "platform/window.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 #include "view/scene.h"
 
 namespace quorb {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "interaction/command_ids.h"
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "platform/kernel.h"
 #include "platform/messages.h"
 #include "platform/window.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 
 namespace quorb {
 

@@ -8,7 +8,7 @@ namespace quorb {
 inline constexpr unsigned kStopwatchTimerId = 1;
 inline constexpr unsigned kStopwatchPeriodMs = 1000;
 
-// Its count is g_timerBase of interaction_state.h.
+// Its count is g_timerBase of state/interaction_state.h.
 
 // Start (40023), Pause (40024) and Clear Timer (40025).
 void StartTimerCommand();

@@ -4,7 +4,7 @@
 
 #include "platform/resources.h"
 #include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 
 namespace quorb {
 

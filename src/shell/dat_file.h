@@ -1,4 +1,4 @@
-// Loading the DatFile resource into the shell's state (its layout: dat_file_layout.h).
+// Loading the DatFile resource into the program's objects (its layout: dat_file_layout.h).
 #pragma once
 
 #include "shell/dat_file_layout.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdi.h"
+#include "state/template_picture.h"
 
 namespace quorb {
 
@@ -42,13 +42,6 @@ struct DatFileLayout {
 };
 
 DatFileLayout LocateDatFile(const std::uint8_t* data, std::size_t size);
-
-// The template picture's info header followed by the whole palette, as the device-independent
-// bitmap calls take it.
-struct TemplatePictureInfo {
-  platform::BITMAPINFOHEADER bmiHeader;
-  platform::RGBQUAD bmiColors[256];
-};
 
 // The header and palette of a located DatFile. The palette always gets all 256 entries (those
 // the file leaves out are black) and says so in biClrUsed, so the Multi Views drawing can

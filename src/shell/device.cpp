@@ -2,11 +2,11 @@
 #include <array>
 #include <cstring>
 
-#include "interaction/interaction_state.h"
 #include "platform/window.h"
 #include "shell/shell.h"
-#include "shell/shell_state.h"
 #include "shell/window_present_target.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/d3d9/d3d9.h"
 #include "view/scene.h"
 

@@ -6,12 +6,6 @@
 
 namespace quorb {
 
-inline constexpr const char* kMainWindowClass = "QuorbCube";
-inline constexpr const char* kSubWindowClass = "QuorbSubWin";
-inline constexpr const char* kMainWindowTitle = "Quorb Cube";
-inline constexpr int kMainWindowWidth = 400;  // outer size at creation
-inline constexpr int kMainWindowHeight = 424;
-
 inline constexpr unsigned kIconResource = 104;
 inline constexpr unsigned kDatFileResource = 106;
 inline constexpr const char* kDatFileResourceType = "DatFile";

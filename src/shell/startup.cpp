@@ -6,7 +6,6 @@
 #include <string>
 
 #include "interaction/command_ids.h"
-#include "interaction/interaction_state.h"
 #include "interaction/main_window.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
@@ -16,8 +15,10 @@
 #include "platform/window.h"
 #include "shell/dat_file.h"
 #include "shell/shell.h"
-#include "shell/shell_state.h"
 #include "shell/window_present_target.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 #include "view/d3d9/d3d9.h"
 #include "view/scene.h"
 #include "windows/secondary_windows.h"

@@ -1,8 +1,8 @@
 #include "view/picking.h"
 
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/sticker_geometry.h"
 
 namespace quorb {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "model/sticker_id.h"
 #include "model/turning_slice.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/d3d9/d3d9_types.h"
 #include "view/d3d9/d3dx_font.h"
 #include "view/d3d9/d3dx_line.h"

@@ -10,7 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/window.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 #include "windows/secondary_windows.h"
 #include "windows/signature.h"
 

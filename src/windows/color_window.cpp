@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "interaction/color_repaint.h"
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "state/interaction_state.h"
 #include "view/scene.h"
 #include "windows/paint_helpers.h"
 #include "windows/secondary_windows.h"

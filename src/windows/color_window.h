@@ -1,6 +1,6 @@
 // The Color Options window's layout (color_window.cpp). ColorsCommand, in secondary_windows.h,
-// opens it; its handle is g_colorWindow of the shared state (interaction_state.h), cleared by
-// the shared class's routing once the window is gone.
+// opens it; its handle is g_colorWindow of the shared state (state/interaction_state.h),
+// cleared by the shared class's routing once the window is gone.
 #pragma once
 
 namespace quorb {

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interaction/interaction_state.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/scene.h"
 #include "windows/secondary_windows.h"
 #include "windows/sub_window_router.h"

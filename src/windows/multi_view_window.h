@@ -1,6 +1,6 @@
 // The Multi Views window's drawing (multi_view_window.cpp). MultiAnglesCommand, in
 // secondary_windows.h, opens the window; g_multiViewWindow and g_multiViewDC
-// (interaction_state.h) are its markers.
+// (state/interaction_state.h) are its markers.
 #pragma once
 
 #include <array>

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <list>
 
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 #include "windows/secondary_windows.h"
 
 namespace quorb {

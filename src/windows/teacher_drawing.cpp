@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "interaction/interaction_state.h"
 #include "platform/gdi.h"
+#include "state/interaction_state.h"
 #include "tutorial/tutorial_data.h"
 #include "windows/paint_helpers.h"
 #include "windows/teacher_window.h"

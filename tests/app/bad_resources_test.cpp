@@ -14,7 +14,7 @@
 #include "headless_host.h"
 #include "platform/resources.h"
 #include "program_session.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 #include "view/d3d9/xfile_writer.h"
 
 namespace {

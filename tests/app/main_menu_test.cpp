@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "program_session.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 
 namespace {
 

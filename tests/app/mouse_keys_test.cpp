@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "interaction/interaction_state.h"
 #include "interaction/mouse_turning.h"
-#include "model/turning_slice.h"
 #include "model/cube_model.h"
 #include "model/sticker_id.h"
+#include "model/turning_slice.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "support/cube_turns.h"
 #include "support/facelet_tokens.h"
 #include "view/d3d9/d3dx_math.h"

@@ -13,7 +13,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/kernel.h"
 #include "program_session.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 
 namespace {
 

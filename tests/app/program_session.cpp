@@ -4,7 +4,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/window.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 
 namespace quorb::testing {
 

@@ -6,8 +6,8 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "interaction/animated_turn.h"
-#include "interaction/interaction_state.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
 #include "model/slice_turn.h"
@@ -21,8 +20,9 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
-#include "shell/shell_state.h"
 #include "solver/two_phase_solver.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "title_log.h"
 #include "view/d3d9/d3dx_math.h"
 

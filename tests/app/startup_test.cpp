@@ -13,7 +13,7 @@
 #include "platform/window.h"
 #include "program_session.h"
 #include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 #include "view/d3d9/device.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "interaction/interaction_state.h"
 #include "platform/kernel.h"
 #include "program_session.h"
+#include "state/interaction_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "program_session.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 #include "support/device_profiles.h"
 #include "view/d3d9/device.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "model/sticker_id.h"
 #include "model/turning_slice.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
 #include "view/sticker_geometry.h"
 
 namespace quorb::scene_test {

@@ -16,8 +16,8 @@
 #include "platform/window.h"
 #include "program_session.h"
 #include "secondary_window_test.h"
+#include "state/program_objects.h"
 #include "window_classes.h"
-#include "shell/shell_state.h"
 #include "windows/signature.h"
 
 namespace quorb {

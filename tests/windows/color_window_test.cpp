@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "interaction/interaction_state.h"
 #include "model/cube_file.h"
 #include "model/cube_model.h"
 #include "platform/dialogs.h"
@@ -21,11 +20,12 @@
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "program_session.h"
-#include "window_classes.h"
 #include "script.h"
 #include "secondary_window_test.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
+#include "window_classes.h"
 #include "windows/secondary_windows.h"
 #include "windows/teacher_window.h"
 

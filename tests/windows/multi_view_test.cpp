@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "platform/gdi.h"
 #include "platform/headless/headless_backend.h"
@@ -17,13 +16,14 @@
 #include "platform/window.h"
 #include "program_session.h"
 #include "secondary_window_test.h"
-#include "window_classes.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 #include "support/device_profiles.h"
 #include "template_bitmap/template_layout.h"
 #include "view/d3d9/device.h"
 #include "view/scene.h"
+#include "window_classes.h"
 #include "windows/color_window.h"
 #include "windows/multi_view_window.h"
 #include "windows/secondary_windows.h"

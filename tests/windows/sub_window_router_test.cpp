@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/win_api.h"
-#include "shell/shell.h"
+#include "state/window_names.h"
 #include "windows/secondary_windows.h"
 
 namespace quorb {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "interaction/interaction_state.h"
 #include "model/cube_model.h"
 #include "model/slice_turn.h"
 #include "platform/controls.h"
@@ -20,11 +19,12 @@
 #include "platform/window.h"
 #include "program_session.h"
 #include "secondary_window_test.h"
-#include "window_classes.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/interaction_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 #include "title_log.h"
 #include "tutorial/tutorial_data.h"
+#include "window_classes.h"
 #include "windows/secondary_windows.h"
 
 namespace quorb {

@@ -4,8 +4,8 @@
 
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "shell/shell.h"
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
+#include "state/window_names.h"
 #include "windows/secondary_windows.h"
 
 namespace quorb::testing {

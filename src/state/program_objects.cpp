@@ -1,4 +1,4 @@
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 
 namespace quorb {
 

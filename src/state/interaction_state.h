@@ -4,7 +4,7 @@
 // open-window markers. Everything lives for the whole run and is used on the user-interface
 // thread, except g_timerRunning (see there). The picked sticker is g_pickedSticker of
 // model/sticker_id.h; the cube model and the turning slice are in model/, the window size, the
-// device objects and the camera in shell/shell_state.h.
+// device objects and the camera in program_objects.h.
 #pragma once
 
 #include <array>

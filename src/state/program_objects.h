@@ -1,7 +1,8 @@
-// What the shell owns for the whole run: the main window and its menu, the window size record,
+// What start-up makes for the whole run: the main window and its menu, the window size record,
 // the 3D object, device and companion objects, the camera, the degree table, the pieces of the
-// DatFile resource and the solver. The renderer, picking and the main window read these; only
-// the shell (and "Resize Buffer" through RecreateDevice) creates and releases the objects.
+// DatFile resource and the solver. The renderer, picking and the windows read these; only the
+// shell (start-up, shut-down and "Resize Buffer" through RecreateDevice) creates and releases
+// the objects.
 #pragma once
 
 #include <array>
@@ -10,8 +11,8 @@
 
 #include "model/matrix4.h"
 #include "platform/types.h"
-#include "shell/dat_file_layout.h"
 #include "solver/two_phase_solver.h"
+#include "state/template_picture.h"
 #include "view/d3d9/d3d9_types.h"
 
 namespace quorb::d3d9 {

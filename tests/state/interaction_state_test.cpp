@@ -1,12 +1,12 @@
 // The shared interaction state on its own: the start values every run begins with, and
 // ResetView, which the Turn Style commands use.
-#include "interaction/interaction_state.h"
+#include "state/interaction_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 #include "view/d3d9/device.h"
 
 namespace {

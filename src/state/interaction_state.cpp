@@ -1,6 +1,6 @@
-#include "interaction/interaction_state.h"
+#include "state/interaction_state.h"
 
-#include "shell/shell_state.h"
+#include "state/program_objects.h"
 #include "view/d3d9/device.h"
 
 namespace quorb {
