@@ -1,8 +1,8 @@
 #include "interaction/animated_turn.h"
 
 #include "model/slice_turn.h"
-#include "model/turning_slice.h"
 #include "platform/kernel.h"
+#include "state/gesture_state.h"
 #include "state/interaction_state.h"
 #include "view/d3d9/d3dx_math.h"
 #include "view/scene.h"

@@ -17,6 +17,7 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "shell/shell.h"
+#include "state/gesture_state.h"
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "view/scene.h"

@@ -8,7 +8,7 @@
 #include "interaction/animated_turn.h"
 #include "interaction/keyboard.h"
 #include "model/cube_model.h"
-#include "model/turning_slice.h"
+#include "state/gesture_state.h"
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "view/d3d9/d3dx_math.h"
@@ -16,9 +16,6 @@
 #include "view/scene.h"
 
 namespace quorb {
-
-PlanePoint g_dragAnchor{};
-float g_dragAngle = 0.0f;
 
 namespace {
 
@@ -35,13 +32,6 @@ constexpr float kFarFromCube = 8.0f;
 // 1.2 from the cube's centre, just off the stickers at 1.0.
 constexpr float kArrowPitch = 0.7f;
 constexpr float kArrowDistance = 1.2f;
-
-// Whether the anchor holds a point of the current gesture's plane. A press, a style switch
-// and the end of a gesture clear it, so that no later drag measures from an old gesture.
-bool g_anchorSet = false;
-// The current press painted a sticker: until the button is released, moving neither paints
-// nor turns (the press has no anchor to measure a turn from).
-bool g_paintPressed = false;
 
 bool IsCentre(StickerId id) {
   return StickerIdRow(id) == 1 && StickerIdColumn(id) == 1;
@@ -231,18 +221,6 @@ SliceTurn ArrowClickTurn(StickerId picked) {
       if (topRow) return {cc + 6, base};
       if (bottomRow) return {cc + 6, !base};
       return {r, cc == 0 ? base : !base};
-  }
-}
-
-void ResetSliceGesture() {
-  g_pickedSticker = kNoSticker;
-  g_anchorSet = false;
-  g_paintPressed = false;
-  g_dragAngle = 0.0f;
-  ViewState.leftDown = false;
-  if (g_turnState != kTurnIdle) {
-    g_turnState = kTurnIdle;
-    g_turnSlice = kNoSlice;
   }
 }
 

@@ -7,18 +7,10 @@
 #include "model/matrix4.h"
 #include "model/slice_turn.h"
 #include "model/sticker_id.h"
+#include "state/gesture_state.h"
 #include "view/view_ray.h"
 
 namespace quorb {
-
-// Where a drag was picked up or its direction decided, in the coordinates of its plane.
-struct PlanePoint {
-  float u;
-  float v;
-};
-extern PlanePoint g_dragAnchor;
-// The dragged slice's live angle in radians, signed; one plane unit is one radian.
-extern float g_dragAngle;
 
 // The plane-coordinate change beyond which a drag's direction is decided.
 inline constexpr double kDragThreshold = 0.1;
@@ -46,10 +38,6 @@ Matrix4 ArrowPlacement(StickerId picked);
 // The turn that a click on sticker `picked` (not a centre) in the Arrow style plays: the one
 // its arrow shows.
 SliceTurn ArrowClickTurn(StickerId picked);
-
-// Forgets any gesture under way (the picked sticker, the anchor, the decided direction, a paint
-// press) without changing the cube, so that the next press starts afresh.
-void ResetSliceGesture();
 
 // Drag style. Left button down: a fresh gesture with the button held (the press is then
 // handled as a mouse move, which picks the sticker). Mouse move with the button held, the

@@ -1,5 +1,4 @@
-// StickerId: how the view and the interaction layer name one sticker of the cube, and the
-// sticker under the cursor. The interaction layer's shared state builds on these declarations.
+// StickerId: how the view and the interaction layer name one sticker of the cube.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +27,5 @@ constexpr int StickerIdFace(StickerId id) {
 constexpr bool StickerIdHalf(StickerId id) {
   return ((id >> 24) & 1) != 0;
 }
-
-// The sticker under the cursor (Arrow style) or being dragged (Drag style); kNoSticker at
-// start-up. Written by picking and the mouse gestures, read by the renderer and MarkTurningSlice.
-extern StickerId g_pickedSticker;
 
 }  // namespace quorb

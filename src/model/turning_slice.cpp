@@ -3,15 +3,8 @@
 #include <cstddef>
 
 #include "model/slice_turn.h"
-#include "model/sticker_id.h"
 
 namespace quorb {
-
-int g_turnSlice = kNoSlice;
-int g_turnSign = +1;
-int g_turnState = kTurnIdle;
-std::array<std::uint8_t, kStickerCount> g_movingStickers{};
-Matrix4 g_turningSliceMatrix{};
 
 namespace {
 
@@ -19,6 +12,23 @@ namespace {
 // the shown angle has to be negated for the stickers to follow the cursor. Indexed by face.
 constexpr std::array<bool, kFaceCount> kFlipFirstAxis = {false, true, true, false, false, true};
 constexpr std::array<bool, kFaceCount> kFlipSecondAxis = {true, false, false, true, true, false};
+
+}  // namespace
+
+StickerFlags SliceStickerFlags(int slice) {
+  StickerFlags flags{};
+  if (slice < 0 || slice >= kSliceCount) return flags;
+
+  const SliceInfo& info = kSlices[static_cast<std::size_t>(slice)];
+  for (int i = 0; i < kStickerCount; ++i) {
+    const StickerCoord s = StickerAt(i);
+    const Vec3i cubie = StickerCubie(s.face, s.row, s.col);
+    if (cubie[static_cast<std::size_t>(info.axis)] == info.layer) {
+      flags[static_cast<std::size_t>(i)] = 1;
+    }
+  }
+  return flags;
+}
 
 int TurnSign(int turnState, StickerId picked) {
   if (picked == kNoSticker) return +1;
@@ -28,24 +38,6 @@ int TurnSign(int turnState, StickerId picked) {
   if (turnState == kTurnFirstAxis && kFlipFirstAxis[f]) return -1;
   if (turnState == kTurnSecondAxis && kFlipSecondAxis[f]) return -1;
   return +1;
-}
-
-}  // namespace
-
-void MarkTurningSlice(int slice) {
-  g_turnSlice = slice;
-  g_turnSign = TurnSign(g_turnState, g_pickedSticker);
-  g_movingStickers.fill(0);
-  if (slice < 0 || slice >= kSliceCount) return;
-
-  const SliceInfo& info = kSlices[static_cast<std::size_t>(slice)];
-  for (int i = 0; i < kStickerCount; ++i) {
-    const StickerCoord s = StickerAt(i);
-    const Vec3i cubie = StickerCubie(s.face, s.row, s.col);
-    if (cubie[static_cast<std::size_t>(info.axis)] == info.layer) {
-      g_movingStickers[static_cast<std::size_t>(i)] = 1;
-    }
-  }
 }
 
 }  // namespace quorb

@@ -1,35 +1,31 @@
-// The record of the slice that is being animated or dragged, which the renderer reads to draw
-// that slice's stickers rotated.
+// The rules behind a turning slice, on plain values: which stickers a slice carries, and which
+// way the angle shown for a drag runs on each face.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "model/cube_model.h"
-#include "model/matrix4.h"
+#include "model/sticker_id.h"
 
 namespace quorb {
 
-// Values of g_turnState.
+// What a turn or drag is doing: nothing yet, or moving along one of its plane's two axes.
 inline constexpr int kTurnIdle = -1;
 inline constexpr int kTurnFirstAxis = 1;   // an animated turn, or a drag along the plane's u axis
 inline constexpr int kTurnSecondAxis = 2;  // a drag along the plane's v axis
 
 inline constexpr int kNoSlice = -1;
 
-extern int g_turnSlice;  // kNoSlice when none
-// The live angle shown for the slice is g_turnSign times the raw angle of the turn or drag.
-extern int g_turnSign;
-extern int g_turnState;
-// 1 where the sticker lies in g_turnSlice, 0 elsewhere; indexed like CubeModel.
-extern std::array<std::uint8_t, kStickerCount> g_movingStickers;
-// The turning slice's rotation times the world matrix; written by whoever turns the slice and
-// only read while g_turnState is not idle, so it starts all zero.
-extern Matrix4 g_turningSliceMatrix;
+// One flag a sticker, indexed like CubeModel.
+using StickerFlags = std::array<std::uint8_t, kStickerCount>;
 
-// Prepares the record for a turn or drag of the slice: sets g_turnSlice, takes g_turnSign from
-// the drag state and the face of g_pickedSticker, and flags the slice's stickers (none for a
-// slice outside 0..8). CubeModel is not changed.
-void MarkTurningSlice(int slice);
+// 1 where the sticker lies in the slice, 0 elsewhere; all 0 for a slice outside 0..8.
+StickerFlags SliceStickerFlags(int slice);
+
+// The sign by which the raw angle of a turn or drag in `turnState` is shown on the slice of
+// sticker `picked`: -1 on the faces where that motion runs against the slice's positive
+// rotation, so that the stickers follow the cursor; +1 elsewhere, when idle and for kNoSticker.
+int TurnSign(int turnState, StickerId picked);
 
 }  // namespace quorb

@@ -1,5 +1,6 @@
 #include "state/interaction_state.h"
 
+#include "state/gesture_state.h"
 #include "state/program_objects.h"
 #include "view/d3d9/device.h"
 
@@ -27,7 +28,7 @@ platform::HDC g_multiViewDC = nullptr;
 void ResetInteractionState() {
   g_faceColors = kDefaultFaceColors;
   ViewState = ViewStateRecord{};
-  g_pickedSticker = kNoSticker;
+  ResetSliceGesture();
   g_arrowMatrix = Matrix4{};
   g_showAxis = false;
   g_arrowStyle = kDragSideStyle;

@@ -2,9 +2,9 @@
 // table, the view orientation with the main window's mouse state, the arrow placement, the
 // option flags set from the menu, the solution playback position, the timer flag and the
 // open-window markers. Everything lives for the whole run and is used on the user-interface
-// thread, except g_timerRunning (see there). The picked sticker is g_pickedSticker of
-// model/sticker_id.h; the cube model and the turning slice are in model/, the window size, the
-// device objects and the camera in program_objects.h.
+// thread, except g_timerRunning (see there). The picked sticker and the turning slice are in
+// gesture_state.h, the cube model in model/, the window size, the device objects and the camera
+// in program_objects.h.
 #pragma once
 
 #include <array>
@@ -13,7 +13,6 @@
 
 #include "model/cube_model.h"
 #include "model/matrix4.h"
-#include "model/sticker_id.h"
 #include "platform/types.h"
 #include "view/d3d9/d3dx_math.h"
 
@@ -106,8 +105,8 @@ extern platform::HWND g_multiViewWindow;
 // The Multi Views window's device context while that window is open, else null.
 extern platform::HDC g_multiViewDC;
 
-// Gives every variable above (and g_pickedSticker) its start value and g_faceColors its
-// defaults, as at start-up.
+// Gives every variable above its start value and g_faceColors its defaults, as at start-up,
+// and forgets the gesture under way (ResetSliceGesture).
 void ResetInteractionState();
 
 // The start view: both angles 0, both orientations identity, the world matrix identity and set

@@ -12,8 +12,8 @@
 
 #include "model/cube_model.h"
 #include "model/sticker_id.h"
-#include "model/turning_slice.h"
 #include "scene_device.h"
+#include "state/gesture_state.h"
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "view/d3d9/d3d9.h"

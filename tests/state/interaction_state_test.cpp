@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "state/gesture_state.h"
 #include "state/program_objects.h"
 #include "view/d3d9/device.h"
 

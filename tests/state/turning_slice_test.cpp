@@ -1,4 +1,4 @@
-#include "model/turning_slice.h"
+#include "state/gesture_state.h"
 
 #include <gtest/gtest.h>
 

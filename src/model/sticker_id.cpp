@@ -1,7 +1,0 @@
-#include "model/sticker_id.h"
-
-namespace quorb {
-
-StickerId g_pickedSticker = kNoSticker;
-
-}  // namespace quorb
