@@ -222,12 +222,13 @@ POINT ClientOriginOnScreenLocked(Core& core, const Window* window);
 // The frame around the client area for these styles (system_metrics.cpp).
 Insets ComputeInsets(DWORD style, DWORD exStyle, bool hasMenu);
 
-// Showing and hiding with their message sequences (window_showing.cpp). Without the lock.
+// Showing and hiding (window_showing.cpp). ShowInternal is ShowWindow on the window's own
+// thread; both send the messages of their sequence, so they are called without the lock.
 BOOL ShowInternal(HWND window, int command);
 void HideInternal(HWND window, bool sendShowWindow);
 bool IsVisibleLocked(Core& core, const Window* window);
 
-// Activation (focus_capture.cpp). Without the lock.
+// Activation (focus_capture.cpp), with its messages: called without the lock.
 // Makes a top-level window the active one, with the activation messages (`how` is a WA_ code).
 void ActivateWindow(HWND window, WORD how);
 // When `leaving` is the active window: activates the window used most recently before it, if
