@@ -1,14 +1,14 @@
-#include "interaction/main_window.h"
+#include "shell/main_window.h"
 
 #include <array>
 #include <cstdlib>
 #include <random>
+#include <variant>
 
 #include "interaction/command_ids.h"
 #include "interaction/cube_file_commands.h"
 #include "interaction/keyboard.h"
 #include "interaction/mouse_input.h"
-#include "interaction/mouse_turning.h"
 #include "interaction/solve_bridge.h"
 #include "interaction/stopwatch.h"
 #include "model/cube_model.h"
@@ -79,20 +79,20 @@ constexpr std::array<RadioChoice, 2> kTurnStyles = {{
     {kCommandTurnStyleDrag, 0},
 }};
 
-void ExitCommand(platform::HWND window, UINT) {
+void ExitCommand(platform::HWND window) {
   // Destroying the window (rather than only sending it WM_DESTROY) makes its handler post the
   // quit message and leaves no window of the class behind, so shut-down can unregister it.
   platform::DestroyWindow(window);
 }
 
 // Reset and Mix change the cube under a playback, whose remaining moves would no longer fit.
-void ResetCommand(platform::HWND, UINT) {
+void ResetCommand() {
   AbandonPlayback();
   ResetCube();
   RenderFrame();
 }
 
-void MixCommand(platform::HWND, UINT) {
+void MixCommand() {
   // Seeded from the tick count, so every Mix is a fresh sequence.
   std::mt19937 generator(platform::GetTickCount());
   AbandonPlayback();
@@ -102,32 +102,28 @@ void MixCommand(platform::HWND, UINT) {
   }
 }
 
-void TimeLimitCommand(platform::HWND, UINT id) {
+void TimeLimitCommand(UINT id) {
   g_solver.timeLimitMs = ValueOf(kTimeLimits, id);
   CheckOnly(kTimeLimits, id);
 }
 
-void MoveTargetCommand(platform::HWND, UINT id) {
+void MoveTargetCommand(UINT id) {
   g_solver.targetLength = ValueOf(kMoveTargets, id);
   CheckOnly(kMoveTargets, id);
 }
 
-void StepExamplesCommand(platform::HWND, UINT) {
+void StepExamplesCommand() {
   g_stepExamples = !g_stepExamples;
   CheckItem(kCommandStepExamples, g_stepExamples);
 }
 
-void ResizeBufferCommand(platform::HWND, UINT) {
-  RecreateDevice();
-}
-
-void DisplayAxisCommand(platform::HWND, UINT) {
+void DisplayAxisCommand() {
   g_showAxis = !g_showAxis;
   CheckItem(kCommandDisplayAxis, g_showAxis);
   RenderFrame();
 }
 
-void SideStyleCommand(platform::HWND, UINT id) {
+void SideStyleCommand(UINT id) {
   // The other style's pick and anchor mean nothing in this one: a hovered sticker would show as
   // dragged, and a drag would measure from an old gesture.
   ResetSliceGesture();
@@ -136,49 +132,15 @@ void SideStyleCommand(platform::HWND, UINT id) {
   RenderFrame();
 }
 
-void TurnStyleCommand(platform::HWND, UINT id) {
+void TurnStyleCommand(UINT id) {
   ViewState.twoAxis = ValueOf(kTurnStyles, id) != 0;
   ResetView();
   CheckOnly(kTurnStyles, id);
   RenderFrame();
 }
 
-// Commands whose behaviour comes with later work, in the main window's terms.
-void SolveItem(platform::HWND, UINT) {
-  SolveCommand();
-}
-void StepSolveItem(platform::HWND, UINT) {
-  StepSolveCommand();
-}
-void StartTimerItem(platform::HWND, UINT) {
-  StartTimerCommand();
-}
-void PauseTimerItem(platform::HWND, UINT) {
-  PauseTimerCommand();
-}
-void ClearTimerItem(platform::HWND, UINT) {
-  ClearTimerCommand();
-}
-void OpenCubeItem(platform::HWND, UINT) {
-  OpenCubeCommand();
-}
-void SaveCubeAsItem(platform::HWND, UINT) {
-  SaveCubeAsCommand();
-}
-void LearnToSolveItem(platform::HWND, UINT) {
-  LearnToSolveCommand();
-}
-void ColorsItem(platform::HWND, UINT) {
-  ColorsCommand();
-}
-void MultiAnglesItem(platform::HWND, UINT) {
-  MultiAnglesCommand();
-}
-void AboutItem(platform::HWND window, UINT) {
-  ShowAbout(window);
-}
-
-using CommandHandler = void (*)(platform::HWND window, UINT id);
+// What a command's handler takes: nothing, the item chosen of its group, or the main window.
+using CommandHandler = std::variant<void (*)(), void (*)(UINT id), void (*)(platform::HWND window)>;
 
 struct CommandEntry {
   UINT id;
@@ -188,13 +150,13 @@ struct CommandEntry {
 // Every command of the main menu. Ids not listed (the "----------OR----------" label among
 // them) do nothing.
 constexpr auto kCommands = std::to_array<CommandEntry>({
-    {kCommandOpenCube, OpenCubeItem},
-    {kCommandSaveCubeAs, SaveCubeAsItem},
+    {kCommandOpenCube, OpenCubeCommand},
+    {kCommandSaveCubeAs, SaveCubeAsCommand},
     {kCommandExit, ExitCommand},
     {kCommandReset, ResetCommand},
     {kCommandMix, MixCommand},
-    {kCommandSolve, SolveItem},
-    {kCommandStepSolve, StepSolveItem},
+    {kCommandSolve, SolveCommand},
+    {kCommandStepSolve, StepSolveCommand},
     {kCommandUnder2Seconds, TimeLimitCommand},
     {kCommandUnder10Seconds, TimeLimitCommand},
     {kCommandUnder10Minutes, TimeLimitCommand},
@@ -202,26 +164,35 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     {kCommandUnder15Moves, MoveTargetCommand},
     {kCommandUnder10Moves, MoveTargetCommand},
     {kCommandBestSolution, MoveTargetCommand},
-    {kCommandLearnToSolve, LearnToSolveItem},
+    {kCommandLearnToSolve, LearnToSolveCommand},
     {kCommandStepExamples, StepExamplesCommand},
-    {kCommandColors, ColorsItem},
-    {kCommandMultiAngles, MultiAnglesItem},
-    {kCommandResizeBuffer, ResizeBufferCommand},
+    {kCommandColors, ColorsCommand},
+    {kCommandMultiAngles, MultiAnglesCommand},
+    {kCommandResizeBuffer, RecreateDevice},
     {kCommandDisplayAxis, DisplayAxisCommand},
     {kCommandSideStyleDrag, SideStyleCommand},
     {kCommandSideStyleArrow, SideStyleCommand},
     {kCommandTurnStyleTwoAxis, TurnStyleCommand},
     {kCommandTurnStyleDrag, TurnStyleCommand},
-    {kCommandStartTimer, StartTimerItem},
-    {kCommandPauseTimer, PauseTimerItem},
-    {kCommandClearTimer, ClearTimerItem},
-    {kCommandAbout, AboutItem},
+    {kCommandStartTimer, StartTimerCommand},
+    {kCommandPauseTimer, PauseTimerCommand},
+    {kCommandClearTimer, ClearTimerCommand},
+    {kCommandAbout, ShowAbout},
 });
+
+// Hands a handler what it takes.
+struct CallHandler {
+  platform::HWND window;
+  UINT id;
+  void operator()(void (*handler)()) const { handler(); }
+  void operator()(void (*handler)(UINT)) const { handler(id); }
+  void operator()(void (*handler)(platform::HWND)) const { handler(window); }
+};
 
 void RunCommand(platform::HWND window, UINT id) {
   for (const CommandEntry& entry : kCommands) {
     if (entry.id == id) {
-      entry.handler(window, id);
+      std::visit(CallHandler{window, id}, entry.handler);
       return;
     }
   }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "interaction/command_ids.h"
-#include "interaction/main_window.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
 #include "platform/gdi.h"
@@ -14,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "shell/dat_file.h"
+#include "shell/main_window.h"
 #include "shell/shell.h"
 #include "shell/window_present_target.h"
 #include "state/interaction_state.h"
