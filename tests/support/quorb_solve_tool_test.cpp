@@ -420,5 +420,27 @@ TEST(QuorbSolveToolTest, VerboseWritesOnlyTheAnswerToStandardOutput) {
   EXPECT_FALSE(run.err.empty());
 }
 
+// The sanitizers reserve far more address space than any limit below leaves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(QuorbSolveToolTest, ThreadsThatCannotStartLeaveTheOthersToSolve) {
+  // Room for the tables and a few threads' stacks, not for 256 of them.
+  const std::vector<std::string> cubes = randomCubes(16, 2);
+  const std::string dir = testing::TempDir();
+  const std::string out = dir + "quorb-solve-threads.out", err = dir + "quorb-solve-threads.err";
+  std::string command = "ulimit -v 100000; exec ";
+  command.append(shellQuoted(QUORB_SOLVE_PATH));
+  for (const std::string& arg : withArgs(kPatientTarget21, {"--jobs", "256", cubes[0], cubes[1]}))
+    command.append(" ").append(shellQuoted(arg));
+  command.append(" >").append(shellQuoted(out)).append(" 2>").append(shellQuoted(err));
+  const int exitCode = runShell(command);
+  const std::vector<std::string> output = lines(readFile(out));
+  EXPECT_EQ(exitCode, 0) << readFile(err);
+  ASSERT_EQ(output.size(), cubes.size());
+  for (std::size_t i = 0; i < cubes.size(); ++i) expectSolves(cubes[i], output[i], 20);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+}
+#endif
+
 }  // namespace
 }  // namespace quorb::test
