@@ -224,7 +224,7 @@ std::uint16_t mergeLayers(const std::uint8_t* up, const std::uint8_t* down) {
     const std::uint8_t label = down[s] != 0 ? static_cast<std::uint8_t>(down[s] + 4) : up[s];
     if (label != 0) merged[occupied++] = label;
   }
-  int smaller[8];
+  int smaller[8] = {};  // zeroed for GCC, which cannot see that only written entries are read
   unsigned seen = 0;
   for (int i = occupied - 1; i >= 0; --i) {
     smaller[i] = kBitCount[seen & ((1u << merged[i]) - 1u)];
