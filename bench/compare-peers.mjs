@@ -1,10 +1,11 @@
 // Helper of bench/compare-peers, run by Node.js from the folder where the peer packages are
 // installed. Commands:
-//   scrambles SOLUTIONS             print each solution undone: a turn sequence that makes
-//                                   its cube from the solved one
-//   cubejs CUBES SCRAMBLES CAP_MS   time cubejs solve(20) on each cube, at most CAP_MS each
-//   cubing CUBES SCRAMBLES          time cubing's 3x3x3 solver on each cube
-//   summary OURS_TIMES OURS_SOLUTIONS OURS_JOBS2_TIMES CUBEJS_JSON CUBING_JSON NODE_KIB
+//   scrambles SOLUTIONS         print each solution undone: a turn sequence that makes its cube
+//                               from the solved one
+//   cubejs CUBES CAP_MS         time cubejs solve(20) on each cube, at most CAP_MS each
+//   cubing CUBES SCRAMBLES      time cubing's 3x3x3 solver on each cube
+//   summary WORK                check every quorb-solve run that bench/compare-peers left in
+//                               WORK and print the comparison
 // CUBES holds one cube per line in quorb-solve's 20-token form, SCRAMBLES one turn sequence
 // per line that produces that cube from the solved one. Each timing command prints one JSON
 // line: tablesMs, per-cube ms, solution lengths, cubes that hit the cap, cubes whose solution
@@ -90,11 +91,10 @@ function cubejsWorker() {
   });
 }
 
-async function runCubejs(cubesPath, scramblesPath, capMs) {
+async function runCubejs(cubesPath, capMs) {
   const Cube = require("cubejs");
   const cubes = readLines(cubesPath);
-  const scrambles = readLines(scramblesPath);
-  const result = { name: "cubejs", times: [], lengths: [], capped: 0, wrong: 0, scrambleMismatch: 0 };
+  const result = { name: "cubejs", times: [], lengths: [], capped: 0, wrong: 0 };
   let worker = null;
   let pending = null;
   const startWorker = () =>
@@ -108,10 +108,6 @@ async function runCubejs(cubesPath, scramblesPath, capMs) {
   result.tablesMs = await startWorker();
   for (let i = 0; i < cubes.length; i++) {
     const facelets = toFacelets(cubes[i]);
-    // The scramble is quorb-solve's solution undone; cubejs must agree that it makes this cube.
-    const check = new Cube();
-    if (scrambles[i] !== "") check.move(scrambles[i]);
-    if (check.asString() !== facelets) result.scrambleMismatch++;
     const answer = await new Promise((resolve) => {
       const timer = setTimeout(() => resolve(null), capMs);
       pending = (message) => {
@@ -148,7 +144,7 @@ async function runCubing(cubesPath, scramblesPath) {
   const kpuzzle = await cube3x3x3.kpuzzle();
   const cubes = readLines(cubesPath);
   const scrambles = readLines(scramblesPath);
-  const result = { name: "cubing", times: [], lengths: [], capped: 0, wrong: 0, scrambleMismatch: 0 };
+  const result = { name: "cubing", times: [], lengths: [], capped: 0, wrong: 0 };
   let start = performance.now();
   await experimentalSolve3x3x3IgnoringCenters(kpuzzle.defaultPattern().applyAlg("R U F"));
   result.tablesMs = performance.now() - start;
@@ -160,7 +156,8 @@ async function runCubing(cubesPath, scramblesPath) {
     const solvedHere = pattern
       .applyAlg(alg)
       .experimentalIsSolved({ ignorePuzzleOrientation: false, ignoreCenterOrientation: true });
-    // Checked once more on cubejs's model of the same cube, built from the 20 tokens.
+    // Checked once more on cubejs's model of the same cube, built from the 20 tokens, which
+    // also catches a scramble that does not make this cube.
     const other = Cube.fromString(toFacelets(cubes[i]));
     other.move(forCubejs(alg));
     if (!solvedHere || !other.isSolved()) result.wrong++;
@@ -189,68 +186,162 @@ function mean(values) {
   return values.reduce((a, b) => a + b, 0) / values.length;
 }
 
-function readOurs(timesPath, solutionsPath) {
-  const report = readLines(timesPath).filter((line) => line.startsWith("times: "));
-  const value = (key) => Number(report.find((line) => line.startsWith(`times: ${key} `)).split(" ")[2]);
-  const solutions = readLines(solutionsPath);
+// One quorb-solve run: its --times report and its solutions, each checked on cubejs's model
+// of its cube; an error line or a solution that leaves the cube unsolved is "wrong".
+function readOurs(work, run, label, cubes) {
+  const report = readLines(`${work}/${run}.err`).filter((line) => line.startsWith("times: "));
+  const value = (key) => {
+    const line = report.find((l) => l.startsWith(`times: ${key} `));
+    if (line === undefined) throw new Error(`quorb-solve ${run} wrote no "times: ${key}" (see its errors)`);
+    return Number(line.split(" ")[2]);
+  };
+  const times = report.filter((line) => line.startsWith("times: cube ")).map((line) => Number(line.split(" ")[3]));
+  const solutions = readLines(`${work}/${run}.out`);
+  const Cube = require("cubejs");
+  const lengths = [];
+  let wrong = 0;
+  solutions.forEach((line, i) => {
+    if (line.startsWith("error:") || i >= cubes.length) {
+      wrong++;
+      lengths.push(NaN);
+      return;
+    }
+    const cube = Cube.fromString(toFacelets(cubes[i]));
+    if (line.trim() !== "") cube.move(line);
+    const solved = cube.isSolved();
+    if (!solved) wrong++;
+    lengths.push(solved ? turnCount(line) : NaN);
+  });
+  wrong += Math.max(0, times.length - solutions.length);
   return {
-    name: "quorb-solve",
+    name: label,
     tablesMs: value("tables"),
-    times: report.filter((line) => line.startsWith("times: cube ")).map((line) => Number(line.split(" ")[3])),
-    lengths: solutions.filter((line) => !line.startsWith("error:")).map(turnCount),
+    times,
+    lengths,
     capped: 0,
-    wrong: solutions.filter((line) => line.startsWith("error:")).length,
+    wrong,
     totalMs: value("total"),
     peakKiB: value("peak-memory"),
   };
 }
 
-function summary(oursTimes, oursSolutions, oursJobs2Times, cubejsJson, cubingJson, nodeKiB) {
-  const ours = readOurs(oursTimes, oursSolutions);
-  const ours2 = readOurs(oursJobs2Times, oursSolutions);
-  const peers = [JSON.parse(readFileSync(cubejsJson, "utf8")), JSON.parse(readFileSync(cubingJson, "utf8"))];
-  const rows = [ours, ...peers].map((s) => ({
+// The first `count` cubes of a run's per-cube figures, for a ratio over the cubes two solvers
+// both solved. Only our runs keep a length for every cube (NaN when wrong), so only they can
+// be cut to the first cubes; the peers' lengths cover the cubes they answered.
+function firstCubes(s, count) {
+  return { ...s, times: s.times.slice(0, count), lengths: s.lengths.slice(0, count) };
+}
+
+function row(s) {
+  const lengths = s.lengths.filter((n) => !Number.isNaN(n));
+  return {
     name: s.name,
+    cubes: s.times.length,
     tables: s.tablesMs,
     median: percentile(s.times, 0.5),
     p90: percentile(s.times, 0.9),
-    length: mean(s.lengths),
-    over20: s.lengths.filter((n) => n > 20).length,
+    max: Math.max(...s.times),
+    length: mean(lengths),
+    over20: lengths.filter((n) => n > 20).length,
     capped: s.capped,
-    wrong: s.wrong + (s.scrambleMismatch ?? 0),
+    wrong: s.wrong,
     mib: s.peakKiB / 1024,
-  }));
-  const n = ours.times.length;
+  };
+}
+
+// Three significant digits, whole numbers from 1000 up: per-cube times run from a tenth of a
+// millisecond to the 15 s cap.
+function figure(v) {
+  return Math.abs(v) >= 1000 ? v.toFixed(0) : v.toPrecision(3);
+}
+
+function summary(work) {
+  const settings = JSON.parse(readFileSync(`${work}/settings.json`, "utf8"));
+  const { count, slow, best, jobsCubes, capMs, programMs, nodeKiB } = settings;
+  const allCubes = readLines(`${work}/cubes.txt`);
+  const cubes = (n) => allCubes.slice(0, n);
+  const fast = readOurs(work, "fast-20", "quorb-solve fast", cubes(count));
+  const classic = readOurs(work, "classic-20", "quorb-solve classic", cubes(slow));
+  const peers = ["cubejs", "cubing"].map((name) => JSON.parse(readFileSync(`${work}/${name}.json`, "utf8")));
   const pad = (text, width) => String(text).padStart(width);
-  console.log(`${n} random cubes (quorb-solve --random ${n} --seed 1), bound 20 face turns`);
+
+  console.log(`${count} random cubes (quorb-solve --random ${count} --seed 1), one at a time`);
+  if (slow < count) {
+    console.log(`the classic search and cubejs solve only the first ${slow} of them (--slow-cubes ${slow})`);
+  }
+  if (settings.singleSearch) {
+    console.log("this quorb-solve has no --search: both its rows are its one search");
+  }
+  console.log();
   console.log(
-    `${"solver".padEnd(12)}${pad("tables ms", 11)}${pad("median ms", 11)}${pad("p90 ms", 10)}` +
-      `${pad("mean turns", 12)}${pad(">20", 5)}${pad("capped", 8)}${pad("wrong", 7)}${pad("peak MiB", 10)}`,
+    `bound 20 face turns (quorb-solve --target 21, cubejs solve(20), each capped at ${capMs / 1000} s; ` +
+      `cubing at its own bound); times in ms`,
   );
+  console.log(
+    `${"solver".padEnd(20)}${pad("cubes", 6)}${pad("tables", 8)}${pad("median", 8)}${pad("p90", 8)}` +
+      `${pad("max", 8)}${pad("mean turns", 11)}${pad(">20", 5)}${pad("capped", 7)}${pad("wrong", 6)}` +
+      `${pad("peak MiB", 9)}`,
+  );
+  const rows = [fast, classic, ...peers].map(row);
   for (const r of rows) {
     console.log(
-      `${r.name.padEnd(12)}${pad(r.tables.toFixed(1), 11)}${pad(r.median.toFixed(1), 11)}` +
-        `${pad(r.p90.toFixed(1), 10)}${pad(r.length.toFixed(2), 12)}${pad(r.over20, 5)}` +
-        `${pad(r.capped, 8)}${pad(r.wrong, 7)}${pad(r.mib.toFixed(1), 10)}`,
+      `${r.name.padEnd(20)}${pad(r.cubes, 6)}${pad(figure(r.tables), 8)}${pad(figure(r.median), 8)}` +
+        `${pad(figure(r.p90), 8)}${pad(figure(r.max), 8)}${pad(r.length.toFixed(2), 11)}` +
+        `${pad(r.over20, 5)}${pad(r.capped, 7)}${pad(r.wrong, 6)}${pad(r.mib.toFixed(1), 9)}`,
     );
   }
   console.log(
-    `(mean turns over the cubes each solver answered; ">20" solutions longer than the bound; ` +
-      `"capped" stopped at the cap, timed as the cap; Node.js alone takes ` +
-      `${(nodeKiB / 1024).toFixed(1)} MiB of the peers' peak memory)`,
+    `(mean turns over the cubes each answered; ">20" solutions longer than the bound; "capped" ` +
+      `stopped at the cap, timed as the cap; Node.js alone takes ${(nodeKiB / 1024).toFixed(1)} MiB ` +
+      `of the peers' peak memory)`,
   );
-  for (const peer of rows.slice(1)) {
-    const ratio = (a, b) => (a / b).toFixed(2);
+  for (const other of [classic, ...peers]) {
+    const n = other.times.length;
+    const a = row(firstCubes(fast, n));
+    const b = row(other);
+    const ratio = (x, y) => figure(x / y);
     console.log(
-      `quorb-solve / ${peer.name}: tables ${ratio(rows[0].tables, peer.tables)}, ` +
-        `median ${ratio(rows[0].median, peer.median)}, p90 ${ratio(rows[0].p90, peer.p90)}, ` +
-        `mean turns ${ratio(rows[0].length, peer.length)}, peak memory ${ratio(rows[0].mib, peer.mib)}`,
+      `fast / ${other.name.replace("quorb-solve ", "")} over ${n === count ? "the" : "the first"} ${n} cubes: ` +
+        `tables ${ratio(a.tables, b.tables)}, median ${ratio(a.median, b.median)}, ` +
+        `p90 ${ratio(a.p90, b.p90)}, max ${ratio(a.max, b.max)}, mean turns ${ratio(a.length, b.length)}, ` +
+        `peak memory ${ratio(a.mib, b.mib)}`,
     );
   }
-  const rate = (s) => (s.times.length / (s.totalMs / 1000)).toFixed(2);
+
+  console.log();
   console.log(
-    `quorb-solve throughput: --jobs 1 ${rate(ours)} cubes/s, --jobs 2 ${rate(ours2)} cubes/s ` +
-      `(${(ours.totalMs / ours2.totalMs).toFixed(2)}x)`,
+    `bound 19 face turns (--target 20 --time-ms ${programMs}, the program's "Under 20 Moves" in ` +
+      `"Under 2 Seconds"); "within 2 s" answered with at most 19 face turns`,
+  );
+  for (const [run, n] of [["fast-19", count], ["classic-19", slow]]) {
+    const s = readOurs(work, run, `quorb-solve ${run.split("-")[0]}`, cubes(n));
+    const within = s.lengths.filter((k) => k <= 19).length;
+    console.log(
+      `${s.name.padEnd(20)}${pad(s.times.length, 6)} cubes: median ${figure(percentile(s.times, 0.5))} ms, ` +
+        `p90 ${figure(percentile(s.times, 0.9))} ms, within 2 s ${within} ` +
+        `(${((100 * within) / s.times.length).toFixed(1)}%), wrong ${s.wrong}`,
+    );
+  }
+
+  console.log();
+  console.log(`Best Solution (--target 0 --time-ms ${programMs}), the first ${best} cubes`);
+  for (const run of ["fast-best", "classic-best"]) {
+    const s = readOurs(work, run, `quorb-solve ${run.split("-")[0]}`, cubes(best));
+    const lengths = s.lengths.filter((k) => !Number.isNaN(k));
+    console.log(
+      `${s.name.padEnd(20)}mean turns ${mean(lengths).toFixed(2)} (${Math.min(...lengths)} to ` +
+        `${Math.max(...lengths)}), wrong ${s.wrong}`,
+    );
+  }
+
+  console.log();
+  const one = readOurs(work, "fast-jobs1", "--jobs 1", cubes(jobsCubes));
+  const two = readOurs(work, "fast-jobs2", "--jobs 2", cubes(jobsCubes));
+  const rate = (s) => s.times.length / (s.totalMs / 1000);
+  console.log(
+    `fast search, bound 20 face turns, ${jobsCubes} cubes: --jobs 1 ${figure(rate(one))} cubes/s, ` +
+      `--jobs 2 ${figure(rate(two))} cubes/s (${(rate(two) / rate(one)).toFixed(2)}x), ` +
+      `wrong ${one.wrong + two.wrong}`,
   );
 }
 
@@ -259,9 +350,9 @@ if (!isMainThread && workerData === "cubejs") {
 } else if (isMainThread) {
   const [command, ...args] = process.argv.slice(2);
   if (command === "scrambles") printScrambles(args[0]);
-  else if (command === "cubejs") await runCubejs(args[0], args[1], Number(args[2]));
+  else if (command === "cubejs") await runCubejs(args[0], Number(args[1]));
   else if (command === "cubing") await runCubing(args[0], args[1]);
-  else if (command === "summary") summary(...args.slice(0, 5), Number(args[5]));
+  else if (command === "summary") summary(args[0]);
   else {
     console.error(`compare-peers.mjs: unknown command ${command}`);
     process.exit(2);
