@@ -15,6 +15,7 @@
 
 #include "solver/coordinates.h"
 #include "solver/cubie_input.h"
+#include "solver/fast_search.h"
 #include "solver/search.h"
 #include "solver/solver_tables.h"
 #include "solver/solver_types.h"
@@ -42,6 +43,13 @@ enum class BuildResult {
   kOutOfMemory,  // a table could not be allocated; nothing is kept
   kStopped,      // release() asked the builder to stop
   kUnsupported,  // an option this engine does not offer (singlePhase, sliceNaming, metric)
+};
+
+// Which search solve runs. Fast search needs the face-turn metric; with another metric solve
+// runs the classic search whatever is chosen.
+enum class SearchStrategy {
+  kFast,     // six directions, ends at the first solution within the target (fast_search.h)
+  kClassic,  // every depth in order, with its log, statistics and continuation key (search.h)
 };
 
 class TwoPhaseSolver {
@@ -84,13 +92,17 @@ class TwoPhaseSolver {
   SolveOutcome lastOutcome() const { return outcome_; }
   // The parse and check messages that made the last solve reject its input.
   const MessageSink& lastRejection() const { return rejection_; }
+  // The classic search's statistics; after a fast search only `best` is set.
   const SearchStatistics& lastStatistics() const { return statistics_; }
+  // The last fast search's statistics (all zero after a classic search).
+  const FastSearchStatistics& lastFastStatistics() const { return fastStatistics_; }
   // The built tables, to share with other solvers; null until ready.
   std::shared_ptr<const SolverTables> sharedTables() const;
 
   // Written by the menu on the user-interface thread, read by solve on the same thread.
   std::int32_t timeLimitMs = 2000;  // search time limit
   std::int32_t targetLength = 20;   // stop once a solution is shorter; 0 = best within the time
+  SearchStrategy searchStrategy = SearchStrategy::kFast;
 
   // The last solve's parsed cube, coordinates and solution.
   ParsedCube parsedCube{};
@@ -119,6 +131,7 @@ class TwoPhaseSolver {
   SolveOutcome outcome_ = SolveOutcome::kNotRun;
   MessageSink rejection_;
   SearchStatistics statistics_{};
+  FastSearchStatistics fastStatistics_{};
 };
 
 }  // namespace quorb::solver

@@ -149,6 +149,9 @@ void BuiltTablesTest::SetUp() {
 std::unique_ptr<TwoPhaseSolver> solverWithSharedTables(std::FILE* diagnostics, std::FILE* solutions,
                                                        std::vector<ReportedError>* errors) {
   auto solver = std::make_unique<TwoPhaseSolver>(sharedBuild().solver->sharedTables());
+  // These tests examine the classic search's order, log and statistics; fast search's tests
+  // choose it themselves.
+  solver->searchStrategy = SearchStrategy::kClassic;
   solver->setStreams({diagnostics, solutions});
   solver->setInterruptHandling(false);
   if (errors != nullptr) {

@@ -95,8 +95,8 @@ class BuiltTablesTest : public testing::Test {
   const SolverTables* tables_ = nullptr;
 };
 
-// A solver searching with the shared tables, its lines going to the given streams (null
-// drops them) and its error boxes counted into `errors` when given.
+// A solver running the classic search with the shared tables, its lines going to the given
+// streams (null drops them) and its error boxes counted into `errors` when given.
 struct ReportedError {
   std::string text;
   std::string caption;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -39,6 +40,28 @@ constexpr ValueOption kValueOptions[] = {
     {"--jobs", &Options::jobs, nullptr, 1, kMaxJobs, "", RangeWording::kFromTo, true},
     {"--random", nullptr, &Options::randomCount, 0, kUint64Max, "", RangeWording::kAtLeast, false},
     {"--seed", nullptr, &Options::seed, 0, kUint64Max, "", RangeWording::kFromTo, false},
+};
+
+// An option whose value is one of a few names.
+struct NamedValue {
+  std::string_view name;
+  SearchChoice value;
+};
+
+struct ChoiceOption {
+  std::string_view name;
+  SearchChoice Options::*field;
+  std::span<const NamedValue> values;
+  bool solving;  // sets solvingOptionGiven
+};
+
+constexpr NamedValue kSearchNames[] = {
+    {"fast", SearchChoice::kFast},
+    {"classic", SearchChoice::kClassic},
+};
+
+constexpr ChoiceOption kChoiceOptions[] = {
+    {"--search", &Options::search, kSearchNames, true},
 };
 
 // An option that stands alone; a value attached to it is refused.
@@ -88,6 +111,25 @@ bool storeValue(const ValueOption& option, std::string_view value, Options& opti
   return true;
 }
 
+bool storeChoice(const ChoiceOption& option, std::string_view value, Options& options) {
+  for (const NamedValue& named : option.values) {
+    if (named.name != value) continue;
+    options.*option.field = named.value;
+    return true;
+  }
+  return false;
+}
+
+// "fast or classic", "a, b or c".
+std::string choicesText(const ChoiceOption& option) {
+  std::string text;
+  for (std::size_t i = 0; i < option.values.size(); ++i) {
+    if (i > 0) text.append(i + 1 == option.values.size() ? " or " : ", ");
+    text.append(option.values[i].name);
+  }
+  return text;
+}
+
 std::string rangeText(const ValueOption& option) {
   std::string text = "a whole number";
   text.append(option.unit);
@@ -127,7 +169,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       inlineValue = arg.substr(equals + 1);
     }
     const ValueOption* valueOption = findOption(kValueOptions, name);
-    if (valueOption == nullptr) {
+    const ChoiceOption* choiceOption = findOption(kChoiceOptions, name);
+    if (valueOption == nullptr && choiceOption == nullptr) {
       const FlagOption* flag = findOption(kFlagOptions, name);
       // An unknown name is told as such, also when a value is attached to it.
       if (flag == nullptr) {
@@ -150,6 +193,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     } else {
       result.error = "option " + std::string(name) + " needs a value";
       return result;
+    }
+    if (choiceOption != nullptr) {
+      if (choiceOption->solving) options.solvingOptionGiven = true;
+      if (!storeChoice(*choiceOption, value, options)) {
+        result.error = "bad value " + cubetext::quotedToken(value) + " for " +
+                       std::string(name) + ": expected " + choicesText(*choiceOption);
+        return result;
+      }
+      continue;
     }
     if (valueOption->solving) options.solvingOptionGiven = true;
     if (!storeValue(*valueOption, value, options)) {

@@ -11,16 +11,20 @@ namespace quorb::solvetool {
 
 inline constexpr int kMaxJobs = 256;
 
+// The search each cube is solved with: fast search, or the classic search of every depth.
+enum class SearchChoice { kFast, kClassic };
+
 struct Options {
   std::int32_t timeMs = 2000;
   std::int32_t target = 20;
   int jobs = 1;
+  SearchChoice search = SearchChoice::kFast;
   bool verbose = false;
   bool times = false;
   bool help = false;
   std::optional<std::uint64_t> randomCount;
   std::optional<std::uint64_t> seed;
-  bool solvingOptionGiven = false;  // any of --time-ms, --target, --jobs, --verbose, --times
+  bool solvingOptionGiven = false;  // any of --time-ms, --target, --jobs, --search, --verbose, --times
   std::vector<std::string> cubes;
 };
 

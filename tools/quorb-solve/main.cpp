@@ -37,7 +37,8 @@ using quorb::solvetool::Options;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
-    "usage: quorb-solve [--time-ms MS] [--target N] [--jobs N] [--verbose] [--times] [CUBE ...]\n"
+    "usage: quorb-solve [--time-ms MS] [--target N] [--search fast|classic] [--jobs N]\n"
+    "                   [--verbose] [--times] [CUBE ...]\n"
     "       quorb-solve --random N [--seed S]\n"
     "       quorb-solve --help\n";
 
@@ -60,13 +61,21 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  --time-ms MS  search time limit per cube in milliseconds (default 2000)\n"
-    "  --target N    stop a search once it has a solution shorter than N face turns\n"
-    "                (default 20); 0 keeps searching for shorter ones until the time limit;\n"
-    "                30 or more takes the first solution found (none is longer than 29)\n"
+    "  --target N    the solution wanted: shorter than N face turns (default 20); 0 asks\n"
+    "                for the shortest found within the time limit; 30 or more takes the\n"
+    "                first solution found (none is longer than 29)\n"
+    "  --search S    fast (default) or classic. fast looks only for solutions shorter than\n"
+    "                N from the start and stops at the first one; when the time runs out\n"
+    "                first, or none exists, it prints the first solution of any length it\n"
+    "                finds at once; with --target 0 each solution found bounds the next\n"
+    "                until the time limit. classic searches phase-1 depth after depth, each\n"
+    "                shorter solution found bounding the rest, and stops only at the end of\n"
+    "                the depth at which it has one shorter than N (or at the time limit)\n"
     "  --jobs N      solve up to N cubes at once on N threads that share one set of tables\n"
     "                (default 1, at most 256); the output keeps the input order\n"
     "  --verbose     write the table build log, the search statistics and every improved\n"
-    "                solution to standard error\n"
+    "                solution to standard error (fast search writes two short lines of its\n"
+    "                own, the classic search its depth log and statistics)\n"
     "  --times       write timings to standard error, each line starting with \"times:\":\n"
     "                \"times: tables MS\" once the tables are built, \"times: cube K MS\" for\n"
     "                cube K (counted from 1, in output order), then \"times: total MS\" for\n"
@@ -167,6 +176,9 @@ void configure(TwoPhaseSolver& solver, const Options& options) {
   solver.setInterruptHandling(options.verbose && options.jobs == 1);
   solver.timeLimitMs = options.timeMs;
   solver.targetLength = options.target;
+  solver.searchStrategy = options.search == quorb::solvetool::SearchChoice::kClassic
+                              ? quorb::solver::SearchStrategy::kClassic
+                              : quorb::solver::SearchStrategy::kFast;
 }
 
 // Cubes travel from the reading thread to the workers through a short queue, so that a long

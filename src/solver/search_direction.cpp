@@ -1,0 +1,168 @@
+#include "solver/search_direction.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quorb::solver {
+namespace {
+
+// Face numbers of move order: F L U B R D.
+constexpr std::uint8_t kF = 0, kL = 1, kU = 2, kB = 3, kR = 4, kD = 5;
+constexpr std::array<std::uint8_t, kFaceCount> kSameView = {kF, kL, kU, kB, kR, kD};
+// A quarter turn of the whole cube about the R-L axis: U goes to F, F to D, D to B, B to U.
+constexpr std::array<std::uint8_t, kFaceCount> kUpToFront = {kD, kL, kF, kU, kR, kB};
+// A quarter turn about the F-B axis: U goes to R, R to D, D to L, L to U.
+constexpr std::array<std::uint8_t, kFaceCount> kUpToRight = {kF, kU, kR, kB, kD, kL};
+
+constexpr int kEdgeOrientations = 2;
+constexpr int kCornerOrientations = 3;
+
+int faceOfLetter(char letter) {
+  const auto* found = std::find(kFaceLetters.begin(), kFaceLetters.end(), letter);
+  return static_cast<int>(found - kFaceLetters.begin());
+}
+
+char renamedLetter(char letter, const std::array<std::uint8_t, kFaceCount>& map) {
+  return kFaceLetters[map[static_cast<std::size_t>(faceOfLetter(letter))]];
+}
+
+std::string renamed(std::string_view letters, const std::array<std::uint8_t, kFaceCount>& map) {
+  std::string out(letters);
+  for (char& letter : out) letter = renamedLetter(letter, map);
+  return out;
+}
+
+int findName(const char* const* names, int count, std::string_view name) {
+  for (int j = 0; j < count; ++j) {
+    if (name == names[j]) return j;
+  }
+  return -1;
+}
+
+// One kind of cubie: names in orientation blocks of `count` names.
+struct PieceKind {
+  int count;
+  int orientations;
+  const char* const* names;
+  int nameCount;
+};
+
+// The cubie and orientation arrays of one kind of a ParsedCube.
+struct Pieces {
+  std::int32_t* cubie;
+  std::int32_t* orient;
+};
+struct ConstPieces {
+  const std::int32_t* cubie;
+  const std::int32_t* orient;
+};
+
+// Turns the whole cube: the piece at position p moves, stickers and all, to the position
+// whose faces are p's faces renamed, and every sticker letter is renamed the same way, so
+// that the centres keep their letters. Only names are used, so the orientation numbering of
+// ParsedCube is followed whatever it is.
+void turnPieces(ConstPieces from, Pieces to, const PieceKind& kind,
+                const std::array<std::uint8_t, kFaceCount>& map) {
+  for (int p = 0; p < kind.count; ++p) {
+    const std::string_view position = kind.names[p];
+    const int cubie = from.cubie[p] - 1;
+    const int orient = from.orient[p] - 1;
+    const std::string_view stickers = kind.names[orient * kind.count + cubie];
+    const std::string movedFaces = renamed(position, map);
+    int target = 0;
+    for (; target < kind.count; ++target) {
+      if (std::is_permutation(movedFaces.begin(), movedFaces.end(), kind.names[target])) break;
+    }
+    const std::string_view targetFaces = kind.names[target];
+    std::string targetStickers(targetFaces.size(), ' ');
+    for (std::size_t k = 0; k < targetFaces.size(); ++k) {
+      const std::size_t i = movedFaces.find(targetFaces[k]);
+      targetStickers[k] = renamedLetter(stickers[i], map);
+    }
+    const int j = findName(kind.names, kind.nameCount, targetStickers);
+    const int perOrientation = kind.count * kind.orientations;
+    to.cubie[target] = j % kind.count + 1;
+    to.orient[target] = (j % perOrientation) / kind.count + 1;
+  }
+}
+
+// The inverse puts cubie p where the cube has cubie c at p, with the opposite orientation.
+void invertPieces(ConstPieces from, Pieces to, const PieceKind& kind) {
+  for (int p = 0; p < kind.count; ++p) {
+    const int cubie = from.cubie[p] - 1;
+    const int orient = from.orient[p] - 1;
+    to.cubie[cubie] = p + 1;
+    to.orient[cubie] = (kind.orientations - orient) % kind.orientations + 1;
+  }
+}
+
+ParsedCube completeCube() {
+  ParsedCube cube{};
+  std::fill(std::begin(cube.edgeUnplaced), std::end(cube.edgeUnplaced), 0);
+  std::fill(std::begin(cube.cornerUnplaced), std::end(cube.cornerUnplaced), 0);
+  std::fill(std::begin(cube.edgeOrientUnknown), std::end(cube.edgeOrientUnknown), 0);
+  std::fill(std::begin(cube.cornerOrientUnknown), std::end(cube.cornerOrientUnknown), 0);
+  return cube;
+}
+
+constexpr PieceKind kEdges{kEdgeCount, kEdgeOrientations, kEdgeNames,
+                           kEdgeCount * kEdgeOrientations};
+// The corner names hold each orientation twice, the second time with the two later letters
+// swapped.
+constexpr PieceKind kCorners{kCornerCount, kCornerOrientations, kCornerNames,
+                             2 * kCornerCount * kCornerOrientations};
+
+ConstPieces edgesOf(const ParsedCube& cube) {
+  return {cube.edgeCubie, cube.edgeOrient};
+}
+Pieces edgesOf(ParsedCube& cube) {
+  return {cube.edgeCubie, cube.edgeOrient};
+}
+ConstPieces cornersOf(const ParsedCube& cube) {
+  return {cube.cornerCubie, cube.cornerOrient};
+}
+Pieces cornersOf(ParsedCube& cube) {
+  return {cube.cornerCubie, cube.cornerOrient};
+}
+
+}  // namespace
+
+const std::array<SearchDirection, kDirectionCount> kSearchDirections = {{
+    {false, kSameView},
+    {false, kUpToFront},
+    {false, kUpToRight},
+    {true, kSameView},
+    {true, kUpToFront},
+    {true, kUpToRight},
+}};
+
+ParsedCube cubeInDirection(const ParsedCube& cube, const SearchDirection& direction) {
+  ParsedCube source = cube;
+  if (direction.inverse) {
+    source = completeCube();
+    invertPieces(edgesOf(cube), edgesOf(source), kEdges);
+    invertPieces(cornersOf(cube), cornersOf(source), kCorners);
+  }
+  ParsedCube turned = completeCube();
+  turnPieces(edgesOf(std::as_const(source)), edgesOf(turned), kEdges, direction.toView);
+  turnPieces(cornersOf(std::as_const(source)), cornersOf(turned), kCorners, direction.toView);
+  return turned;
+}
+
+void solutionFromDirection(std::span<std::int32_t> moves, const SearchDirection& direction) {
+  std::array<std::uint8_t, kFaceCount> fromView{};
+  for (std::size_t f = 0; f < fromView.size(); ++f)
+    fromView[direction.toView[f]] = static_cast<std::uint8_t>(f);
+  for (std::int32_t& move : moves) {
+    const int amount = move % kTurnAmounts;
+    move = fromView[static_cast<std::size_t>(move / kTurnAmounts)] * kTurnAmounts + amount;
+  }
+  if (!direction.inverse) return;
+  std::reverse(moves.begin(), moves.end());
+  // Undoing a quarter turn is the other quarter turn; a half turn undoes itself.
+  for (std::int32_t& move : moves) move += (kTurnAmounts - 1) - 2 * (move % kTurnAmounts);
+}
+
+}  // namespace quorb::solver
