@@ -25,6 +25,10 @@ using quorb::solver::TwoPhaseSolver;
 // ends every such search and the answer depends only on the cube.
 constexpr std::int32_t kPatientMs = 600000;
 
+// The search argument of BM_SolveRandomCube.
+constexpr std::int64_t kClassicSearch = 0;
+constexpr std::int64_t kFastSearch = 1;
+
 void quiet(TwoPhaseSolver& solver) {
   solver.setStreams({nullptr, nullptr});
   solver.setErrorReporter([](std::string_view, std::string_view) {});
@@ -72,7 +76,7 @@ void BM_Initialize(benchmark::State& state) {
 BENCHMARK(BM_Initialize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One random cube per iteration, a new one each time. Arguments: the target (21 stops at the
-// first solution of at most 20 face turns) and the time limit. "turns" is the mean solution
+// first solution of at most 20 face turns), the time limit and the search (0 classic, 1 fast). "turns" is the mean solution
 // length; "missed" counts the cubes whose search ended at the time limit without reaching
 // the target.
 void BM_SolveRandomCube(benchmark::State& state) {
@@ -86,6 +90,8 @@ void BM_SolveRandomCube(benchmark::State& state) {
   quiet(solver);
   solver.targetLength = static_cast<std::int32_t>(state.range(0));
   solver.timeLimitMs = static_cast<std::int32_t>(state.range(1));
+  solver.searchStrategy = state.range(2) == kFastSearch ? quorb::solver::SearchStrategy::kFast
+                                                        : quorb::solver::SearchStrategy::kClassic;
   std::size_t next = 0;
   double turns = 0;
   double missed = 0;
@@ -99,20 +105,34 @@ void BM_SolveRandomCube(benchmark::State& state) {
     const int length =
         turnCount(quorb::cubetext::solutionLine(solver.SolutionText, sizeof solver.SolutionText));
     turns += length;
-    if (length >= solver.targetLength) ++missed;
+    if (solver.targetLength > 0 && length >= solver.targetLength) ++missed;
   }
   state.counters["turns"] = benchmark::Counter(turns, benchmark::Counter::kAvgIterations);
   state.counters["missed"] = missed;
 }
 BENCHMARK(BM_SolveRandomCube)
-    ->ArgNames({"target", "limitMs"})
-    ->Args({21, kPatientMs})
+    ->ArgNames({"target", "limitMs", "fast"})
+    ->Args({21, kPatientMs, kClassicSearch})
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_SolveRandomCube)
-    ->ArgNames({"target", "limitMs"})
-    ->Args({20, 10000})
+    ->ArgNames({"target", "limitMs", "fast"})
+    ->Args({20, 10000, kClassicSearch})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Fast search at the program's targets and for "Best Solution" within two seconds.
+BENCHMARK(BM_SolveRandomCube)
+    ->ArgNames({"target", "limitMs", "fast"})
+    ->Args({21, kPatientMs, kFastSearch})
+    ->Args({20, 2000, kFastSearch})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SolveRandomCube)
+    ->ArgNames({"target", "limitMs", "fast"})
+    ->Args({0, 2000, kFastSearch})
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -138,6 +158,8 @@ void BM_SolutionDigest(benchmark::State& state) {
     std::vector<std::string> backwardLines(cubes.size());
     for (TwoPhaseSolver* solver : {&forward, &backward}) {
       quiet(*solver);
+      // The digest records the classic search's answers, which a speed-up must not change.
+      solver->searchStrategy = quorb::solver::SearchStrategy::kClassic;
       solver->targetLength = 21;
       solver->timeLimitMs = kPatientMs;
     }

@@ -69,6 +69,7 @@ TEST_P(AcceptedTest, SetsExactlyTheOptionsGiven) {
   EXPECT_EQ(got.timeMs, expected.timeMs);
   EXPECT_EQ(got.target, expected.target);
   EXPECT_EQ(got.jobs, expected.jobs);
+  EXPECT_EQ(got.search, expected.search);
   EXPECT_EQ(got.verbose, expected.verbose);
   EXPECT_EQ(got.times, expected.times);
   EXPECT_EQ(got.help, expected.help);
@@ -90,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--time-ms=2147483647", "--target=31", "--jobs=1"},
                      solving(2147483647, 31, 1, false, false)},
         AcceptedCase{"Flags", {"--verbose", "--times"}, solving(2000, 20, 1, true, true)},
+        AcceptedCase{"ClassicSearch",
+                     {"--search", "classic"},
+                     [] {
+                       Options options = solving(2000, 20, 1, false, false);
+                       options.search = SearchChoice::kClassic;
+                       return options;
+                     }()},
+        AcceptedCase{"FastSearchInlineAfterClassic",
+                     {"--search=classic", "--search=fast"},
+                     solving(2000, 20, 1, false, false)},
         AcceptedCase{
             "LaterValueWins", {"--jobs", "3", "--jobs=4"}, solving(2000, 20, 4, false, false)},
         AcceptedCase{"DoubleDashEndsOptions",
@@ -144,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--time-ms", std::string(100000, '9')},
                     "bad value \"" + std::string(40, '9') +
                         "\"... for --time-ms: expected a whole number of milliseconds, at least 1"},
+        RefusedCase{"UnknownSearch",
+                    {"--search", "Fast"},
+                    "bad value \"Fast\" for --search: expected fast or classic"},
+        RefusedCase{"SearchWithoutValue", {"--search"}, "option --search needs a value"},
+        RefusedCase{"RandomWithSearch",
+                    {"--random", "1", "--search", "fast"},
+                    "--random prints cubes: it takes no cubes and no solving options"},
         RefusedCase{"FlagWithValue", {"--times=1"}, "option --times takes no value"},
         RefusedCase{"MissingValue", {"--seed"}, "option --seed needs a value"},
         RefusedCase{"ZeroTime",

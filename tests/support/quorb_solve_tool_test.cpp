@@ -177,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SeedAlone", {"--seed", "4"}, "--seed applies only to --random"},
         UsageCase{"RandomWithCube", {"--random", "2", "UF"}, "--random prints cubes"},
         UsageCase{"RandomWithTarget", {"--random", "2", "--target", "5"}, "--random prints cubes"},
-        UsageCase{"FlagWithValue", {"--verbose=yes"}, "option --verbose takes no value"}),
+        UsageCase{"FlagWithValue", {"--verbose=yes"}, "option --verbose takes no value"},
+        UsageCase{"UnknownSearch",
+                  {"--search", "quick"},
+                  "bad value \"quick\" for --search: expected fast or classic"}),
     [](const testing::TestParamInfo<UsageCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST(QuorbSolveToolTest, HelpDescribesEveryOption) {
@@ -185,7 +188,7 @@ TEST(QuorbSolveToolTest, HelpDescribesEveryOption) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   for (const char* word :
-       {"--time-ms", "--target", "--jobs", "--verbose", "--times", "--random", "--seed", "--help",
+       {"--time-ms", "--target", "--search", "--jobs", "--verbose", "--times", "--random", "--seed", "--help",
         "UF UR UB UL DF DR DB DL FR FL BR BL UFR URB UBL "
         "ULF DRF DFL DLB DBR",
         "Exit status"}) {
@@ -418,6 +421,45 @@ TEST(QuorbSolveToolTest, VerboseWritesOnlyTheAnswerToStandardOutput) {
   ASSERT_EQ(output.size(), 1u) << run.out;
   expectSolves(cube, output[0], 20);
   EXPECT_FALSE(run.err.empty());
+}
+
+// Each search writes its own statistics under --verbose, and only its own; both answer on
+// standard output alone.
+TEST(QuorbSolveToolTest, VerboseShowsTheStatisticsOfTheSearchChosen) {
+  const std::string cube = randomCubes(15, 1)[0];
+  struct SearchCase {
+    const char* search;
+    const char* ownLine;
+    const char* otherLine;
+  };
+  for (const SearchCase& c : {SearchCase{"fast", "fast search: ", "computing depth"},
+                              SearchCase{"classic", "computing depth", "fast search: "}}) {
+    SCOPED_TRACE(c.search);
+    const ToolRun run =
+        runTool(withArgs(kPatientTarget21, {"--search", c.search, "--verbose", cube}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> output = lines(run.out);
+    ASSERT_EQ(output.size(), 1u) << run.out;
+    expectSolves(cube, output[0], 20);
+    EXPECT_NE(run.err.find(c.ownLine), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(c.otherLine), std::string::npos) << run.err;
+  }
+}
+
+// Both searches solve the same cubes within the target, on several threads at once.
+TEST(QuorbSolveToolTest, BothSearchesSolveWithinTheTarget) {
+  const std::vector<std::string> cubes = randomCubes(8, 17);
+  for (const char* search : {"fast", "classic"}) {
+    SCOPED_TRACE(search);
+    const ToolRun run =
+        runTool(withArgs({"--target", "22", "--time-ms", "600000", "--jobs", "2", "--search",
+                          search},
+                         cubes));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> output = lines(run.out);
+    ASSERT_EQ(output.size(), cubes.size()) << run.out;
+    for (std::size_t i = 0; i < cubes.size(); ++i) expectSolves(cubes[i], output[i], 21);
+  }
 }
 
 // The sanitizers reserve far more address space than any limit below leaves.
