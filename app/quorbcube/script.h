@@ -43,7 +43,8 @@ struct Line {
   int number = 0;  // 1-based, in the file or in the -e text
   LineKind kind = LineKind::kQuit;
   unsigned id = 0;     // command, menu-state
-  char character = 0;  // key
+  char character = 0;  // key, shift-key
+  bool shift = false;  // shift-key: the key is typed with Shift held
   MouseButtonName button = MouseButtonName::kNone;
   MouseAction action = MouseAction::kMove;
   int x = 0;  // mouse: client point; size: client width and height

@@ -26,6 +26,29 @@ namespace {
 // A client area without a pixel (a window sized down to its frame and menu) makes no picture.
 constexpr const char* kWindowTooSmall = "the window is too small to take a picture";
 
+// What a key types with Shift held, as on a US keyboard; letters and digits only.
+char32_t ShiftedCharacter(char key) {
+  constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+  if (key >= '0' && key <= '9') return static_cast<char32_t>(kShiftedDigits[key - '0']);
+  if (key >= 'a' && key <= 'z') return static_cast<char32_t>(key - 'a' + 'A');
+  return static_cast<char32_t>(key);
+}
+
+// The key of a letter or digit: its capital, or the digit.
+platform::UINT VirtualKeyOf(char key) {
+  if (key >= 'a' && key <= 'z') return static_cast<platform::UINT>(key - 'a' + 'A');
+  return static_cast<platform::UINT>(static_cast<unsigned char>(key));
+}
+
+// Shift goes down, the key goes down (typing its shifted character) and up, then Shift up.
+void TypeShifted(platform::HWND window, char key) {
+  const platform::UINT virtualKey = VirtualKeyOf(key);
+  platform::input::KeyDown(window, platform::VK_SHIFT);
+  platform::input::KeyDown(window, virtualKey, ShiftedCharacter(key));
+  platform::input::KeyUp(window, virtualKey);
+  platform::input::KeyUp(window, platform::VK_SHIFT);
+}
+
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
@@ -88,7 +111,11 @@ bool Session::Execute(const Line& line) {
     case LineKind::kKey: {
       platform::HWND window = nullptr;
       if (!TargetWindow(line, &window)) return false;
-      platform::input::Character(window, static_cast<unsigned char>(line.character));
+      if (line.shift) {
+        TypeShifted(window, line.character);
+      } else {
+        platform::input::Character(window, static_cast<unsigned char>(line.character));
+      }
       Settle();
       return true;
     }

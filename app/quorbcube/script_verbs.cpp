@@ -54,6 +54,17 @@ bool ParseKey(const LineText& text, Line& line) {
   return true;
 }
 
+// A letter or digit key, whose shifted character the headless keyboard knows.
+bool ParseShiftKey(const LineText& text, Line& line) {
+  if (text.words.size() != 2 || text.words[1].size() != 1) return false;
+  const char key = text.words[1][0];
+  const bool letter = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z');
+  if (!letter && (key < '0' || key > '9')) return false;
+  line.character = key;
+  line.shift = true;
+  return true;
+}
+
 bool ParseMouse(const LineText& text, Line& line) {
   const std::vector<std::string_view>& words = text.words;
   std::size_t at = 1;
@@ -163,6 +174,7 @@ constexpr std::string_view kTargetForm[] = {"TITLE|main"};
 constexpr Verb kVerbs[] = {
     {"command", LineKind::kCommand, kIdForm, ParseId},
     {"key", LineKind::kKey, kKeyForm, ParseKey},
+    {"shift-key", LineKind::kKey, kKeyForm, ParseShiftKey},
     {"mouse", LineKind::kMouse, kMouseForm, ParseMouse},
     {"size", LineKind::kSize, kSizeForm, ParseSize},
     {"wait", LineKind::kWait, kWaitForm, ParseWait},

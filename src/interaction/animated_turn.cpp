@@ -11,10 +11,7 @@ namespace quorb {
 
 namespace {
 
-// Both in single precision: adding the step to a float from 0 stays below the end for exactly
-// kAnimatedTurnFrames frames, and the end position itself is shown by the model update.
-constexpr float kAngleStep = 0.09817477f;  // pi/32
-constexpr float kEndAngle = 1.5707964f;    // pi/2
+constexpr float kEndAngle = 1.5707964f;  // pi/2
 constexpr platform::DWORD kFramePauseMs = 15;
 
 }  // namespace
@@ -26,8 +23,11 @@ void AnimateSliceTurn(int slice, bool reverse) {
   g_turnState = kTurnFirstAxis;
 
   const int axis = slice / 3;  // 0 about z, 1 about x, 2 about y
+  const int frames = g_turnFrames;
+  // Every speed's frame count is a power of two, so the step is pi/2 divided exactly.
+  const float step = frames > 0 ? kEndAngle / static_cast<float>(frames) : 0.0f;
   float angle = 0.0f;
-  for (;;) {
+  for (int frame = 0; frame < frames; ++frame) {
     d3d9::D3DXMATRIX rotation;
     const float shown = static_cast<float>(g_turnSign) * angle;
     if (axis == 0) {
@@ -40,10 +40,7 @@ void AnimateSliceTurn(int slice, bool reverse) {
     d3d9::D3DXMatrixMultiply(&g_turningSliceMatrix, &rotation, &ViewState.world);
     RenderFrame();
     platform::Sleep(kFramePauseMs);
-    // The loop test uses the unrounded sum; in double it is exact for these two floats.
-    const double next = static_cast<double>(angle) + static_cast<double>(kAngleStep);
-    if (!(next < static_cast<double>(kEndAngle))) break;
-    angle = static_cast<float>(next);
+    angle += step;
   }
 
   const int turns = ElementaryTurnCount(SliceTurn{slice, reverse});

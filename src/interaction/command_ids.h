@@ -41,6 +41,11 @@ inline constexpr platform::UINT kCommandTurnStyleDrag = 40027;
 inline constexpr platform::UINT kCommandStartTimer = 40023;
 inline constexpr platform::UINT kCommandPauseTimer = 40024;
 inline constexpr platform::UINT kCommandClearTimer = 40025;
+// Options, Turn Speed: one radio group.
+inline constexpr platform::UINT kCommandTurnSpeedSlow = 40040;
+inline constexpr platform::UINT kCommandTurnSpeedNormal = 40041;
+inline constexpr platform::UINT kCommandTurnSpeedFast = 40042;
+inline constexpr platform::UINT kCommandTurnSpeedInstant = 40043;
 // Help
 inline constexpr platform::UINT kCommandAbout = 40021;
 

@@ -79,6 +79,13 @@ constexpr std::array<RadioChoice, 2> kTurnStyles = {{
     {kCommandTurnStyleDrag, 0},
 }};
 
+constexpr std::array<RadioChoice, 4> kTurnSpeeds = {{
+    {kCommandTurnSpeedSlow, kSlowTurnFrames},
+    {kCommandTurnSpeedNormal, kNormalTurnFrames},
+    {kCommandTurnSpeedFast, kFastTurnFrames},
+    {kCommandTurnSpeedInstant, kInstantTurnFrames},
+}};
+
 void ExitCommand(platform::HWND window) {
   // Destroying the window (rather than only sending it WM_DESTROY) makes its handler post the
   // quit message and leaves no window of the class behind, so shut-down can unregister it.
@@ -139,6 +146,11 @@ void TurnStyleCommand(UINT id) {
   RenderFrame();
 }
 
+void TurnSpeedCommand(UINT id) {
+  g_turnFrames = ValueOf(kTurnSpeeds, id);
+  CheckOnly(kTurnSpeeds, id);
+}
+
 // What a command's handler takes: nothing, the item chosen of its group, or the main window.
 using CommandHandler = std::variant<void (*)(), void (*)(UINT id), void (*)(platform::HWND window)>;
 
@@ -177,6 +189,10 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     {kCommandStartTimer, StartTimerCommand},
     {kCommandPauseTimer, PauseTimerCommand},
     {kCommandClearTimer, ClearTimerCommand},
+    {kCommandTurnSpeedSlow, TurnSpeedCommand},
+    {kCommandTurnSpeedNormal, TurnSpeedCommand},
+    {kCommandTurnSpeedFast, TurnSpeedCommand},
+    {kCommandTurnSpeedInstant, TurnSpeedCommand},
     {kCommandAbout, ShowAbout},
 });
 
@@ -237,6 +253,16 @@ platform::LRESULT MainWindowProc(platform::HWND window, UINT message, platform::
       break;
     case platform::WM_CHAR:
       HandleCharacter(wParam);
+      break;
+    case platform::WM_KEYDOWN:
+      HandleKeyDown(window, wParam);
+      break;
+    case platform::WM_KEYUP:
+      HandleKeyUp(wParam);
+      break;
+    case platform::WM_KILLFOCUS:
+      // The release of a key held now goes to another window.
+      ViewState.shiftDown = false;
       break;
     case platform::WM_TIMER:
       TimerTick();

@@ -13,6 +13,7 @@ bool g_showAxis = false;
 int g_arrowStyle = kDragSideStyle;
 bool g_stepExamples = false;
 int g_paintColor = kNoPaintColor;
+int g_turnFrames = kNormalTurnFrames;
 int g_solutionPos = 0;
 std::atomic<bool> g_timerRunning{false};
 std::uint32_t g_timerBase = 0;
@@ -34,6 +35,7 @@ void ResetInteractionState() {
   g_arrowStyle = kDragSideStyle;
   g_stepExamples = false;
   g_paintColor = kNoPaintColor;
+  g_turnFrames = kNormalTurnFrames;
   g_solutionPos = 0;
   g_timerRunning.store(false);
   g_timerBase = 0;

@@ -58,6 +58,9 @@ struct ViewStateRecord {
   float mouseY = 0.0f;
   bool leftDown = false;   // left button held for a slice drag (Drag rotate-side style)
   bool rightDown = false;  // right button held: the view is being rotated
+  // Shift held, as the main window's key messages tell it in their order: the key state asked
+  // at a key-down handled late (after a busy turn) may already be the state after the release.
+  bool shiftDown = false;
   bool twoAxis = false;    // Turn Style: true = "2-Axis", false = "Drag"
 };
 
@@ -81,6 +84,14 @@ extern bool g_stepExamples;  // "Step Examples": tutorial solutions are loaded f
 extern int g_paintColor;     // colour index chosen for painting stickers, -1 = none
 
 inline constexpr int kNoPaintColor = -1;
+
+// "Turn Speed": how many frames an animated turn draws with its slice rotated, before the frame
+// of the turned cube; 0 shows the turned cube at once.
+inline constexpr int kSlowTurnFrames = 32;
+inline constexpr int kNormalTurnFrames = 16;
+inline constexpr int kFastTurnFrames = 8;
+inline constexpr int kInstantTurnFrames = 0;
+extern int g_turnFrames;
 
 // Index in SolutionText of the next move to play; 0 = no playback under way.
 extern int g_solutionPos;

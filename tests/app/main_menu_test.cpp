@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/cube_model.h"
+#include "platform/kernel.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "program_session.h"
@@ -56,6 +57,10 @@ TEST_F(MainMenuTest, EveryItemStartsAsTheMenuResourceSays) {
       {40023, "40023 unchecked enabled \"Start Timer\""},
       {40024, "40024 unchecked enabled \"Pause Timer\""},
       {40025, "40025 unchecked enabled \"Clear Timer\""},
+      {40040, "40040 unchecked enabled \"Slow\""},
+      {40041, "40041 checked enabled \"Normal\""},
+      {40042, "40042 unchecked enabled \"Fast\""},
+      {40043, "40043 unchecked enabled \"Instant\""},
       {40021, "40021 unchecked enabled \"About\""},
   };
   for (const ItemState& item : items) {
@@ -152,6 +157,39 @@ TEST_F(MainMenuTest, TurnStyleItemsSwitchTheStyleAndResetTheView) {
   program.Run("command 40027");
   EXPECT_FALSE(quorb::ViewState.twoAxis);
   ExpectOnlyChecked(program, {40026, 40027}, 40027);
+}
+
+// A key turn shows its rotated frames 15 ms apart, then the turned cube, then the key's redraw.
+TEST_F(MainMenuTest, TurnSpeedItemsSetTheFramesOfEveryKeyTurn) {
+  const std::vector<unsigned> group = {40040, 40041, 40042, 40043};
+  const RadioCase cases[] = {
+      {40043, group, 0}, {40040, group, 32}, {40042, group, 8}, {40041, group, 16},
+      {40043, group, 0},
+  };
+  program.Run("clock virtual");
+  for (const RadioCase& c : cases) {
+    program.Run("command " + std::to_string(c.chosen));
+    ExpectOnlyChecked(program, group, c.chosen);
+    const int framesBefore = program.FramesShown();
+    const quorb::platform::DWORD before = quorb::platform::GetTickCount();
+    program.Run("key 1");
+    EXPECT_EQ(program.FramesShown() - framesBefore, c.expected + 2) << "after " << c.chosen;
+    EXPECT_EQ(quorb::platform::GetTickCount() - before, 15u * static_cast<unsigned>(c.expected))
+        << "after " << c.chosen;
+  }
+  quorb::platform::SetClockMode(quorb::platform::ClockMode::kReal);
+}
+
+// Instant: a solution played at once shows one frame per quarter turn, and solves.
+TEST_F(MainMenuTest, InstantTurnSpeedShowsASolutionOneFramePerTurn) {
+  program.Run("clock virtual; wait-ready; command 40043");
+  // Four quarter turns that no shorter sequence undoes.
+  program.Run("key 1; key 7; key 6; key 4");
+  const int framesBefore = program.FramesShown();
+  program.Run("command 40007");
+  EXPECT_TRUE(quorb::IsSolved());
+  EXPECT_EQ(program.FramesShown() - framesBefore, 4);
+  quorb::platform::SetClockMode(quorb::platform::ClockMode::kReal);
 }
 
 struct ToggleCase {

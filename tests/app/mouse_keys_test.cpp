@@ -1,5 +1,5 @@
 // The keys and the mouse in the main window, end to end through the script lines: the digit
-// keys' turns, 's', the slice drag with its snap, painting, the Arrow style's hover and click,
+// keys' turns both ways, the face letters, 's', the slice drag with its snap, painting, the Arrow style's hover and click,
 // and the right button's view rotation in both Turn Styles.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "interaction/keyboard.h"
 #include "interaction/mouse_turning.h"
 #include "model/cube_model.h"
 #include "model/sticker_id.h"
@@ -178,6 +179,63 @@ TEST_F(MouseKeysTest, FaceKeysMakeTheFaceTurnsTheirSlicesName) {
   }
 }
 
+TEST_F(MouseKeysTest, ShiftWithADigitTurnsItsSliceBackAndUndoesTheDigit) {
+  for (int digit = 1; digit <= 9; ++digit) {
+    const std::string key(1, static_cast<char>('0' + digit));
+    SCOPED_TRACE(key);
+    program.Run("command 40006");
+    const CubeStickers before = Cube();
+    program.Run("shift-key " + key);
+    EXPECT_EQ(Cube(), Turned(before, DigitKeySlice(static_cast<platform::WPARAM>('0' + digit)), true));
+    program.Run("key " + key);
+    EXPECT_EQ(Cube(), before);
+    program.Run("key " + key + "; shift-key " + key);
+    EXPECT_EQ(Cube(), before);
+  }
+}
+
+// The shifted digit's character is no key of its own, and Shift ends with its release: the
+// plain digit after it turns forward again.
+TEST_F(MouseKeysTest, TheShiftedCharacterAloneTurnsNothingAndShiftEndsWithItsRelease) {
+  program.Run("command 40006");
+  const CubeStickers before = Cube();
+  program.Run("key !; key @; key (");
+  EXPECT_EQ(Cube(), before);
+  program.Run("shift-key 1; key 1; key 1");
+  EXPECT_EQ(Cube(), Turned(before, 2, false));
+}
+
+// Each face letter against the independent applier; the capitals typed both with Shift and as
+// characters alone (as Caps Lock types them).
+TEST_F(MouseKeysTest, FaceLettersTurnTheirFacesClockwiseAndWithShiftAnticlockwise) {
+  struct Case {
+    const char* line;
+    const char* turn;
+  };
+  const Case kCases[] = {
+      {"key u", "U"},        {"key d", "D"},        {"key f", "F"},        {"key b", "B"},
+      {"key l", "L"},        {"key r", "R"},        {"shift-key u", "U'"}, {"shift-key d", "D'"},
+      {"shift-key f", "F'"}, {"shift-key b", "B'"}, {"shift-key l", "L'"}, {"shift-key r", "R'"},
+      {"key U", "U'"},       {"key D", "D'"},       {"key F", "F'"},       {"key B", "B'"},
+      {"key L", "L'"},       {"key R", "R'"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    program.Run("command 40006");
+    const std::string before = FaceletTokens(Cube());
+    program.Run(c.line);
+    EXPECT_EQ(FaceletTokens(Cube()), test::applyTurns(before, c.turn));
+  }
+}
+
+TEST_F(MouseKeysTest, AFaceLetterEndsTheStepPlaybackAsADigitDoes) {
+  program.Run("wait-ready; command 40006; key s");
+  ASSERT_NE(g_solutionPos, 0);
+  program.Run("key r");
+  EXPECT_EQ(program.Print("title"), "Quorb Cube");
+  EXPECT_EQ(g_solutionPos, 0);
+}
+
 TEST_F(MouseKeysTest, OtherCharactersOnlyRedraw) {
   program.Run("command 40006");
   const CubeStickers before = Cube();
@@ -277,6 +335,17 @@ TEST_F(MouseKeysTest, ADigitKeyDuringADragIsIgnored) {
   EXPECT_EQ(g_turnSlice, 7);
   program.Run("mouse left up " + At(OnFrontPlane(0.15f, 0.0f)) + "; key 1");
   EXPECT_EQ(Cube(), Turned(before, 2, false));
+}
+
+TEST_F(MouseKeysTest, ShiftedDigitsAndFaceLettersDuringADragAreIgnored) {
+  program.Run("command 40006");
+  const CubeStickers before = Cube();
+  program.Run("mouse left down " + At(SeenAt({0.0f, 0.0f, 1.0f})) + "; mouse left move " +
+              At(OnFrontPlane(0.15f, 0.0f)) + "; shift-key 1; key u; shift-key r; key F");
+  EXPECT_EQ(Cube(), before);
+  EXPECT_EQ(g_turnSlice, 7);
+  program.Run("mouse left up " + At(OnFrontPlane(0.15f, 0.0f)) + "; shift-key 1");
+  EXPECT_EQ(Cube(), Turned(before, 2, true));
 }
 
 // 's' would play a solution move on the slice record the drag owns (the move taking the drag's
