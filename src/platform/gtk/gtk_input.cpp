@@ -62,14 +62,29 @@ bool IsModifierKey(UINT virtualKey) {
   return virtualKey == VK_SHIFT || virtualKey == VK_CONTROL || virtualKey == VK_MENU;
 }
 
+// A key of the digit row typing a shifted character ('!' for Shift+1 on one layout) still has
+// its digit's virtual key, as on the desktop the program expects: the digit it types without
+// Shift. 0 for any other key.
+UINT UnshiftedDigitKey(const GdkEventKey* event) {
+  guint keyval = 0;
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+  const auto state = static_cast<GdkModifierType>(event->state & ~static_cast<guint>(GDK_SHIFT_MASK));
+  if (gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, state, event->group,
+                                          &keyval, nullptr, nullptr, nullptr) == FALSE) {
+    return 0;
+  }
+  return keyval >= '0' && keyval <= '9' ? static_cast<UINT>(keyval) : 0;
+}
+
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* top = static_cast<TopLevel*>(data);
   // F10 and Alt with a key open the menu bar and its mnemonics, the toolkit's way.
   if (event->keyval == GDK_KEY_F10 || (event->state & GDK_MOD1_MASK) != 0) return FALSE;
-  const KeyMeaning meaning =
+  KeyMeaning meaning =
       TranslateKey(event->keyval, static_cast<char32_t>(gdk_keyval_to_unicode(event->keyval)),
                    (event->state & GDK_CONTROL_MASK) != 0);
   if (meaning.virtualKey == 0 && meaning.character == 0) return FALSE;
+  if (meaning.virtualKey == 0) meaning.virtualKey = UnshiftedDigitKey(event);
   top->keysDown[event->hardware_keycode] = meaning.virtualKey;
   const HWND window = top->handle;
   top->backend->queueInput(
