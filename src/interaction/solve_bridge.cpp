@@ -6,6 +6,7 @@
 
 #include "interaction/animated_turn.h"
 #include "interaction/command_ids.h"
+#include "interaction/cube_problems.h"
 #include "model/cube_model.h"
 #include "model/facelet_text.h"
 #include "platform/kernel.h"
@@ -98,7 +99,12 @@ void StartTableBuilderThread(platform::HWND mainWindow) {
   // Only the command-line tool stops a search on an interrupt.
   g_solver.setInterruptHandling(false);
   g_solver.setErrorReporter([](std::string_view text, std::string_view caption) {
-    const std::string textCopy(text);
+    std::string textCopy(text);
+    // A refused cube is the one in the window, being solved now: say what is wrong with it.
+    if (text == solver::kInvalidCubeText || text == solver::kImpossibleCubeText) {
+      const std::string problems = DescribeCubeProblems(CubeModel, g_faceColors);
+      if (!problems.empty()) textCopy += "\n\n" + problems;
+    }
     const std::string captionCopy(caption);
     platform::MessageBox(g_mainWindow, textCopy.c_str(), captionCopy.c_str(), platform::MB_OK);
   });

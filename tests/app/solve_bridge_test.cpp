@@ -275,12 +275,20 @@ TEST_F(SolveBridgeTest, RefusedCubesShowTheSolversBoxAndNothingTurns) {
   };
   const Case cases[] = {
       // The UF edge turned over in place.
+      // The solver's first line, then what is wrong.
       {"flipped edge", Sticker(0, 2, 1), Sticker(2, 0, 1),
        "Error\tA side needs to be rotated... will fix this if someone finds a case, please save "
-       "the cube and send it to me"},
+       "the cube and send it to me\n\n"
+       "One edge is flipped: somewhere an edge's two colours are the wrong way round."},
       // A colour that no centre carries names no face.
-      {"empty colour on an edge", Sticker(0, 2, 1), Sticker(0, 2, 1), "Error\tInvalid Cube configuration"},
-      {"empty colour on a corner", Sticker(4, 0, 0), Sticker(4, 0, 0), "Error\tInvalid Cube configuration"},
+      {"empty colour on an edge", Sticker(0, 2, 1), Sticker(0, 2, 1),
+       "Error\tInvalid Cube configuration\n\n"
+       "There are 8 blue stickers; a cube has nine of each colour. There is 1 purple sticker, a "
+       "colour that no centre has."},
+      {"empty colour on a corner", Sticker(4, 0, 0), Sticker(4, 0, 0),
+       "Error\tInvalid Cube configuration\n\n"
+       "There are 8 green stickers; a cube has nine of each colour. There is 1 purple sticker, "
+       "a colour that no centre has."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
