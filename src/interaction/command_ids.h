@@ -27,6 +27,8 @@ inline constexpr platform::UINT kCommandUnder20Moves = 40032;
 inline constexpr platform::UINT kCommandUnder15Moves = 40033;
 inline constexpr platform::UINT kCommandUnder10Moves = 40034;
 inline constexpr platform::UINT kCommandBestSolution = 40035;
+// Checked: Solve and Step Solve use the classic search instead of the fast one.
+inline constexpr platform::UINT kCommandExactClassicSearch = 40044;
 inline constexpr platform::UINT kCommandLearnToSolve = 40009;
 inline constexpr platform::UINT kCommandStepExamples = 40039;
 inline constexpr platform::UINT kCommandColors = 40008;

@@ -119,6 +119,13 @@ void MoveTargetCommand(UINT id) {
   CheckOnly(kMoveTargets, id);
 }
 
+void ExactClassicSearchCommand() {
+  const bool toClassic = g_solver.searchStrategy != solver::SearchStrategy::kClassic;
+  g_solver.searchStrategy =
+      toClassic ? solver::SearchStrategy::kClassic : solver::SearchStrategy::kFast;
+  CheckItem(kCommandExactClassicSearch, toClassic);
+}
+
 void StepExamplesCommand() {
   g_stepExamples = !g_stepExamples;
   CheckItem(kCommandStepExamples, g_stepExamples);
@@ -177,6 +184,7 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     {kCommandUnder10Moves, MoveTargetCommand},
     {kCommandBestSolution, MoveTargetCommand},
     {kCommandLearnToSolve, LearnToSolveCommand},
+    {kCommandExactClassicSearch, ExactClassicSearchCommand},
     {kCommandStepExamples, StepExamplesCommand},
     {kCommandColors, ColorsCommand},
     {kCommandMultiAngles, MultiAnglesCommand},

@@ -81,6 +81,7 @@ bool StartProgram(platform::HINSTANCE instance) {
   ResetView();
   g_solver.timeLimitMs = kStartTimeLimitMs;
   g_solver.targetLength = kStartTargetLength;
+  g_solver.searchStrategy = solver::SearchStrategy::kFast;  // "Exact Classic Search" unchecked
   g_mainWindow = nullptr;
   g_mainMenu = nullptr;
   g_d3d = nullptr;

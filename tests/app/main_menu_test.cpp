@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/cube_model.h"
+#include "model/facelet_text.h"
 #include "platform/kernel.h"
 #include "platform/menu.h"
 #include "platform/window.h"
@@ -44,6 +45,7 @@ TEST_F(MainMenuTest, EveryItemStartsAsTheMenuResourceSays) {
       {40033, "40033 unchecked enabled \"Under 15 Moves\""},
       {40034, "40034 unchecked enabled \"Under 10 Moves\""},
       {40035, "40035 unchecked enabled \"Best Solution\""},
+      {40044, "40044 unchecked enabled \"Exact Classic Search\""},
       {40009, "40009 unchecked enabled \"Learn to Solve\""},
       {40039, "40039 unchecked enabled \"Step Examples\""},
       {40008, "40008 unchecked enabled \"Colors\""},
@@ -189,6 +191,47 @@ TEST_F(MainMenuTest, InstantTurnSpeedShowsASolutionOneFramePerTurn) {
   program.Run("command 40007");
   EXPECT_TRUE(quorb::IsSolved());
   EXPECT_EQ(program.FramesShown() - framesBefore, 4);
+  quorb::platform::SetClockMode(quorb::platform::ClockMode::kReal);
+}
+
+// The solution that a solver of the given strategy finds for the program's cube, on the
+// program's tables and limits.
+std::string SolutionOfStrategy(quorb::solver::SearchStrategy strategy) {
+  quorb::solver::TwoPhaseSolver solver(quorb::g_solver.sharedTables());
+  solver.setStreams({nullptr, nullptr});
+  solver.setInterruptHandling(false);
+  solver.timeLimitMs = quorb::g_solver.timeLimitMs;
+  solver.targetLength = quorb::g_solver.targetLength;
+  solver.searchStrategy = strategy;
+  char edgeText[quorb::kFaceletEdgeTextSize];
+  char cornerText[quorb::kFaceletCornerTextSize];
+  quorb::WriteFaceletText(quorb::CubeModel, edgeText, cornerText);
+  solver.solve(edgeText, cornerText);
+  return solver.SolutionText;
+}
+
+TEST_F(MainMenuTest, ExactClassicSearchMakesSolveUseTheClassicSearch) {
+  using quorb::solver::SearchStrategy;
+  // Ten turns: the classic search finishes the depth of its first short solution, the fast
+  // one stops at its first solution under the target, and here the two differ.
+  program.Run("clock virtual; wait-ready; command 40031; command 40043");
+  const std::string turns = "key 1; key 7; key 6; key 4; key 2; key 9; key 3; key 5; key 8; key 1";
+  program.Run(turns);
+  const std::string classic = SolutionOfStrategy(SearchStrategy::kClassic);
+  const std::string fast = SolutionOfStrategy(SearchStrategy::kFast);
+  ASSERT_NE(classic, fast) << "the cube no longer tells the strategies apart";
+  const struct {
+    bool checked;
+    const std::string& solution;
+  } rounds[] = {{true, classic}, {false, fast}};
+  for (const auto& round : rounds) {
+    program.Run("command 40044");
+    EXPECT_EQ(Mark(program, 40044), round.checked ? "checked" : "unchecked");
+    // Step Solve shows the whole solution in the title while it is played.
+    program.Run("command 40020");
+    EXPECT_EQ(program.Print("title"), "Quorb Cube - " + round.solution) << round.checked;
+    program.Run("command 40005; " + turns);
+  }
   quorb::platform::SetClockMode(quorb::platform::ClockMode::kReal);
 }
 
