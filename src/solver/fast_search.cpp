@@ -5,7 +5,6 @@
 #include <cinttypes>
 #include <memory>
 #include <new>
-#include <cstdlib>
 #include <span>
 
 #include "solver/coordinates.h"
@@ -253,7 +252,7 @@ class FastSearch {
       if (bound <= room) capCut_ = true;
       return false;
     }
-    ++statistics_.phase2Starts; if (getenv("NOP2")) return false;
+    ++statistics_.phase2Starts;
     for (std::int32_t depth = bound; depth <= budget; ++depth) {
       phase2Length_ = 0;
       if (phase2(corners, upDown, middle, depth, lastFace, 0))
