@@ -310,8 +310,8 @@ function summary(work) {
 
   console.log();
   console.log(
-    `bound 19 face turns (--target 20 --time-ms ${programMs}, the program's "Under 20 Moves" in ` +
-      `"Under 2 Seconds"); "within 2 s" answered with at most 19 face turns`,
+    `bound 19 face turns (--target 20 --time-ms ${programMs}, the program's "Under 20 Moves" with ` +
+      `"Under 2 Seconds"); "within 2 s": answered with at most 19 face turns`,
   );
   for (const [run, n] of [["fast-19", count], ["classic-19", slow]]) {
     const s = readOurs(work, run, `quorb-solve ${run.split("-")[0]}`, cubes(n));
