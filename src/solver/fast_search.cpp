@@ -85,9 +85,9 @@ class FastSearch {
         cornersNext_(tables.successors.corners),
         upDownNext_(tables.successors.upDownEdges),
         middleNext_(tables.successors.middleEdges),
-        twistLocation_(tables.pruningTables.TwistLocationTable.data()),
-        flipLocation_(tables.pruningTables.FlipLocationTable.data()),
-        twistFlip_(tables.pruningTables.TwistFlipTable.data()),
+        twistLocation_(tables.pruningTables.TwistLocationNibbles.data()),
+        flipLocation_(tables.pruningTables.FlipLocationNibbles.data()),
+        twistFlip_(tables.pruningTables.TwistFlipNibbles.data()),
         middleCorner_(tables.pruningTables.MiddleCornerTable.data()),
         middleUpDown_(tables.pruningTables.MiddleUpDownTable.data()) {}
 
@@ -154,9 +154,9 @@ class FastSearch {
   }
 
   std::int32_t phase1Bound(std::uint32_t twist, std::uint32_t flip, std::uint32_t location) const {
-    return std::max({twistLocation_[twist * kMiddleEdgeLocations + location],
-                     flipLocation_[flip * kMiddleEdgeLocations + location],
-                     twistFlip_[twist * kEdgeFlips + flip]});
+    return std::max({NibbleTable::entryOf(twistLocation_, twist * kMiddleEdgeLocations + location),
+                     NibbleTable::entryOf(flipLocation_, flip * kMiddleEdgeLocations + location),
+                     NibbleTable::entryOf(twistFlip_, twist * kEdgeFlips + flip)});
   }
 
   std::int32_t phase2Bound(std::uint32_t corners, std::uint32_t upDown,
@@ -199,9 +199,11 @@ class FastSearch {
         const int move = face * kTurnAmounts + amount;
         Child& child = children[count++];
         child = {move, face, twistRow[move], flipRow[move], locationRow[move]};
-        __builtin_prefetch(twistFlip_ + child.twist * kEdgeFlips + child.flip);
-        __builtin_prefetch(twistLocation_ + child.twist * kMiddleEdgeLocations + child.location);
-        __builtin_prefetch(flipLocation_ + child.flip * kMiddleEdgeLocations + child.location);
+        // Two entries a byte: the byte of entry i is i / 2.
+        __builtin_prefetch(twistFlip_ + (child.twist * kEdgeFlips + child.flip) / 2);
+        __builtin_prefetch(twistLocation_ +
+                           (child.twist * kMiddleEdgeLocations + child.location) / 2);
+        __builtin_prefetch(flipLocation_ + (child.flip * kMiddleEdgeLocations + child.location) / 2);
       }
     }
     int passing = 0;
