@@ -212,7 +212,8 @@ function readOurs(work, run, label, cubes) {
     if (!solved) wrong++;
     lengths.push(solved ? turnCount(line) : NaN);
   });
-  wrong += Math.max(0, times.length - solutions.length);
+  // A cube left without an output line (quorb-solve stopped early) counts as wrong too.
+  wrong += Math.max(0, cubes.length - solutions.length);
   return {
     name: label,
     tablesMs: value("tables"),
