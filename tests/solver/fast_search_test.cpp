@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "quorb-solve/random_cube.h"
@@ -43,7 +42,8 @@ void fastSolve(const SolverTables& tables, FastSolved& solved, const FastSearchL
   solved.statistics = runFastSearch(tables, parsedCubeOf(solved.cube), limits, text, {});
   solved.solution = test::solutionLine(text);
   try {
-    solved.solves = quorb::test::isSolvedText(quorb::test::applyTurns(solved.cube, solved.solution));
+    solved.solves =
+        quorb::test::isSolvedText(quorb::test::applyTurns(solved.cube, solved.solution));
   } catch (const std::exception& e) {
     solved.error = e.what();
   }
@@ -55,15 +55,10 @@ std::vector<FastSolved> solveRandomCubes(const SolverTables& tables, int count, 
   cubetext::RandomCubeGenerator generator(seed);
   std::vector<FastSolved> cubes(static_cast<std::size_t>(count));
   for (FastSolved& solved : cubes) solved.cube = generator.nextText();
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::atomic<std::size_t> next{0};
-  std::vector<std::thread> threads;
-  for (unsigned w = 0; w < workers; ++w) {
-    threads.emplace_back([&] {
-      for (std::size_t i = next++; i < cubes.size(); i = next++) fastSolve(tables, cubes[i], limits);
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  test::runOnWorkerThreads([&] {
+    for (std::size_t i = next++; i < cubes.size(); i = next++) fastSolve(tables, cubes[i], limits);
+  });
   return cubes;
 }
 
@@ -200,8 +195,8 @@ TEST_F(FastSearchTest, SolverRunsTheChosenSearch) {
   const std::string cube = cubetext::RandomCubeGenerator(44).nextText();
   const test::CubeBuffers buffers = test::buffersOf(cube);
   for (const SearchStrategy strategy : {SearchStrategy::kFast, SearchStrategy::kClassic}) {
-    TwoPhaseSolver solver(test::sharedTables() == nullptr ? nullptr
-                                                          : test::sharedBuild().solver->sharedTables());
+    TwoPhaseSolver solver(
+        test::sharedTables() == nullptr ? nullptr : test::sharedBuild().solver->sharedTables());
     solver.setStreams({nullptr, nullptr});
     solver.setInterruptHandling(false);
     solver.targetLength = 23;

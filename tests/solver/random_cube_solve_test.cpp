@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "quorb-solve/random_cube.h"
@@ -52,13 +51,8 @@ std::vector<Solved> solveRandomCubes(int count, std::uint64_t seed, std::int32_t
   cubetext::RandomCubeGenerator generator(seed);
   std::vector<Solved> cubes(static_cast<std::size_t>(count));
   for (Solved& solved : cubes) solved.cube = generator.nextText();
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::atomic<std::size_t> next{0};
-  std::vector<std::thread> threads;
-  for (unsigned w = 0; w < workers; ++w) {
-    threads.emplace_back(solveShare, std::ref(cubes), std::ref(next), target);
-  }
-  for (std::thread& thread : threads) thread.join();
+  test::runOnWorkerThreads([&] { solveShare(cubes, next, target); });
   return cubes;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "quorb-solve/cube_text.h"
 #include "support/cube_turns.h"
@@ -144,6 +145,13 @@ void BuiltTablesTest::SetUp() {
   tables_ = sharedTables();
   ASSERT_NE(tables_, nullptr) << "the solver tables were not built (initialize returned "
                               << sharedBuild().initializeResult << ")";
+}
+
+void runOnWorkerThreads(const std::function<void()>& body) {
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; ++w) threads.emplace_back(body);
+  for (std::thread& thread : threads) thread.join();
 }
 
 std::unique_ptr<TwoPhaseSolver> solverWithSharedTables(std::FILE* diagnostics, std::FILE* solutions,

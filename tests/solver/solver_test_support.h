@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -94,6 +95,10 @@ class BuiltTablesTest : public testing::Test {
  private:
   const SolverTables* tables_ = nullptr;
 };
+
+// Runs `body` on up to four threads at once and waits for them all; each body takes its own
+// share of the work, with a state of its own, as the program's searches do.
+void runOnWorkerThreads(const std::function<void()>& body);
 
 // A solver running the classic search with the shared tables, its lines going to the given
 // streams (null drops them) and its error boxes counted into `errors` when given.
