@@ -108,6 +108,13 @@ int Handedness(int a, int b, int c) {
   return det > 0 ? 1 : -1;
 }
 
+// For a corner of three different, pairwise adjacent colours: whether the colours' own faces
+// go round the other way than the faces they lie on.
+bool IsMirrored(const Piece& corner, const std::array<int, 3>& home) {
+  return Handedness(home[0], home[1], home[2]) !=
+         Handedness(corner.faces[0], corner.faces[1], corner.faces[2]);
+}
+
 std::string Join(const std::vector<std::string>& items) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -283,11 +290,7 @@ Sentences BadPieces(const Painting& painting, const Pieces& pieces) {
       }
     }
     if (opposite) continue;
-    // The colours' own faces must go round the same way as the faces they lie on.
-    if (Handedness(home[0], home[1], home[2]) !=
-        Handedness(corner.faces[0], corner.faces[1], corner.faces[2])) {
-      sentences.push_back(start + std::string(kMirrorOrder));
-    }
+    if (IsMirrored(corner, home)) sentences.push_back(start + std::string(kMirrorOrder));
   }
   return sentences;
 }
@@ -399,7 +402,28 @@ Sentences Unreachable(const Painting& painting, const Pieces& pieces) {
   return sentences;
 }
 
+// The corners whose colours cannot sit together in any way: the mirrored ones among them
+// are what the solver's names cannot tell from an unturned corner.
+bool AnyMirroredCorner(const Painting& painting, const Pieces& pieces) {
+  for (const Piece& corner : pieces.corners) {
+    std::array<int, 3> home{};
+    for (std::size_t i = 0; i < 3; ++i) home[i] = painting.homeFace(corner.stickers[i]);
+    const bool threeAdjacent = home[0] != home[1] && home[1] != home[2] &&
+                               home[0] != home[2] && !Opposite(home[0], home[1]) &&
+                               !Opposite(home[1], home[2]) && !Opposite(home[0], home[2]);
+    if (threeAdjacent && IsMirrored(corner, home)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool HasMirroredCorner(const CubeStickers& stickers, const FaceColorTable& colors) {
+  const Painting painting(stickers, colors);
+  // Reading a piece's colours as faces needs one centre per colour and every colour on one.
+  if (!SharedCentres(painting).empty() || !WrongCounts(painting).empty()) return false;
+  return AnyMirroredCorner(painting, ThePieces());
+}
 
 std::string DescribeCubeProblems(const CubeStickers& stickers, const FaceColorTable& colors) {
   const Painting painting(stickers, colors);

@@ -21,4 +21,9 @@ namespace quorb {
 // it ("the top centre's colour"), or else by its row in Color Options.
 std::string DescribeCubeProblems(const CubeStickers& stickers, const FaceColorTable& colors);
 
+// Whether some corner shows three colours that fit together only in the other order round it,
+// which no real corner does. The solver reads such a corner as an unturned one, so the cube
+// must be refused before it is solved.
+bool HasMirroredCorner(const CubeStickers& stickers, const FaceColorTable& colors);
+
 }  // namespace quorb

@@ -12,6 +12,7 @@
 #include "platform/kernel.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "solver/cubie_input.h"
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "state/window_names.h"
@@ -77,6 +78,28 @@ const FaceMove* FindFaceMove(char letter) {
   return nullptr;
 }
 
+void ShowSolverMessage(std::string_view text, std::string_view caption) {
+  std::string textCopy(text);
+  // A refused cube is the one in the window, being solved now: say what is wrong with it.
+  if (text == solver::kInvalidCubeText || text == solver::kImpossibleCubeText) {
+    const std::string problems = DescribeCubeProblems(CubeModel, g_faceColors);
+    if (!problems.empty()) textCopy += "\n\n" + problems;
+  }
+  const std::string captionCopy(caption);
+  platform::MessageBox(g_mainWindow, textCopy.c_str(), captionCopy.c_str(), platform::MB_OK);
+}
+
+// The solver's names read a mirrored corner as an unturned one, so it would "solve" a cube
+// that cannot exist. Its own checks keep their say (and their box) where they refuse the cube
+// anyway; otherwise it is refused here, as every other impossible corner is.
+bool SolverAcceptsMirroredCorner(const char* edgeText, const char* cornerText) {
+  if (!HasMirroredCorner(CubeModel, g_faceColors)) return false;
+  solver::ParsedCube parsed{};
+  solver::MessageSink unused;
+  return solver::parseCubies(edgeText, cornerText, parsed, unused) == 0 &&
+         solver::checkCubies(parsed, unused) == 0;
+}
+
 void EndPlayback() {
   g_solutionPos = 0;
   g_solver.SolutionText[0] = '\0';
@@ -99,14 +122,7 @@ void StartTableBuilderThread(platform::HWND mainWindow) {
   // Only the command-line tool stops a search on an interrupt.
   g_solver.setInterruptHandling(false);
   g_solver.setErrorReporter([](std::string_view text, std::string_view caption) {
-    std::string textCopy(text);
-    // A refused cube is the one in the window, being solved now: say what is wrong with it.
-    if (text == solver::kInvalidCubeText || text == solver::kImpossibleCubeText) {
-      const std::string problems = DescribeCubeProblems(CubeModel, g_faceColors);
-      if (!problems.empty()) textCopy += "\n\n" + problems;
-    }
-    const std::string captionCopy(caption);
-    platform::MessageBox(g_mainWindow, textCopy.c_str(), captionCopy.c_str(), platform::MB_OK);
+    ShowSolverMessage(text, caption);
   });
   // Shut-down waits for the worker while its progress may be waiting on this thread's windows
   // (a title change is a sent message): serve those sends meanwhile.
@@ -184,6 +200,11 @@ void SolveCube() {
   char edgeText[kFaceletEdgeTextSize];
   char cornerText[kFaceletCornerTextSize];
   WriteFaceletText(CubeModel, edgeText, cornerText);
+  if (SolverAcceptsMirroredCorner(edgeText, cornerText)) {
+    g_solver.SolutionText[0] = '\0';
+    ShowSolverMessage(solver::kInvalidCubeText, solver::kErrorCaption);
+    return;
+  }
   g_solver.solve(edgeText, cornerText);
   const std::string title = std::string(kSolutionTitlePrefix) + g_solver.SolutionText;
   SetTitle(title.c_str());

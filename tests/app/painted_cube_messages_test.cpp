@@ -123,6 +123,13 @@ const std::vector<Case>& Cases() {
        kImpossible +
            "The corner of the top, front and left faces shows blue, green and red in mirror "
            "order: on a real corner these colours go round the other way."},
+      // Alone, the mirrored corner is read as an unturned one; the cube must still be refused.
+      {"a corner in mirror order, nothing else wrong",
+       {{kF, 0, 2, kGreen}, {kL, 2, 0, kRed}},
+       kDefault,
+       kInvalid +
+           "The corner of the top, front and left faces shows blue, green and red in mirror "
+           "order: on a real corner these colours go round the other way."},
       {"the same edge twice",
        {{kB, 2, 1, kRed}, {kF, 2, 1, kOrange}},
        kDefault,
