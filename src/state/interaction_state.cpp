@@ -1,6 +1,7 @@
 #include "state/interaction_state.h"
 
 #include "state/gesture_state.h"
+#include "state/move_history.h"
 #include "state/program_objects.h"
 #include "view/d3d9/device.h"
 
@@ -47,6 +48,7 @@ void ResetInteractionState() {
   g_colorWindow = nullptr;
   g_multiViewWindow = nullptr;
   g_multiViewDC = nullptr;
+  g_moveHistory.Clear();
 }
 
 void ResetView() {

@@ -117,7 +117,7 @@ extern platform::HWND g_multiViewWindow;
 extern platform::HDC g_multiViewDC;
 
 // Gives every variable above its start value and g_faceColors its defaults, as at start-up,
-// and forgets the gesture under way (ResetSliceGesture).
+// forgets the gesture under way (ResetSliceGesture) and empties the history (move_history.h).
 void ResetInteractionState();
 
 // The start view: both angles 0, both orientations identity, the world matrix identity and set
