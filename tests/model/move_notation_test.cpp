@@ -1,0 +1,258 @@
+#include "model/move_notation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/cube_model.h"
+#include "model/slice_turn.h"
+#include "model_test_support.h"
+
+namespace quorb {
+namespace {
+
+// "3-" slice 3 by -pi/2, "6+" slice 6 by +pi/2; "X-" the whole cube about x by -pi/2.
+std::string Describe(const std::vector<NotationStep>& steps) {
+  std::string text;
+  for (const NotationStep& step : steps) {
+    if (!text.empty()) text += ' ';
+    if (step.kind == NotationStep::Kind::kSliceTurn) {
+      text += std::to_string(step.turn.slice);
+      text += step.turn.reverse ? '-' : '+';
+    } else {
+      text += "XYZ"[step.rotation.axis];
+      text += step.rotation.reverse ? '-' : '+';
+    }
+  }
+  return text;
+}
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  const char* steps;
+};
+
+// The face turns follow the digit keys' slices (1 F, 3 B', 4 L, 6 R', 7 U, 9 D'): clockwise
+// as seen from the face; the rotations resolve the later face names.
+const ParseCase kParseCases[] = {
+    {"each face clockwise", "U D F B L R", "6+ 8- 2+ 0- 5+ 3-"},
+    {"each face anticlockwise", "U' D' F' B' L' R'", "6- 8+ 2- 0+ 5- 3+"},
+    {"half turns both ways", "R2 R2' R'2", "3- 3- 3+ 3+ 3+ 3+"},
+    {"three quarters is the inverse", "R3 R3'", "3+ 3-"},
+    {"middle slices as L, D and F", "M E S M' E' S'", "4+ 7- 1+ 4- 7+ 1-"},
+    {"wide turns with w or in lowercase", "Uw u' Rw2 r", "6+ 7+ 6- 7- 3- 4- 3- 4- 3- 4-"},
+    {"x as R", "x", "X-"},
+    {"y as U", "y", "Y+"},
+    {"z as F", "z", "Z+"},
+    {"a rotation back", "x'", "X+"},
+    {"a half rotation", "y2", "Y+ Y+"},
+    {"capital X", "X", "X-"},
+    {"capital Y", "Y'", "Y-"},
+    {"capital Z", "Z2", "Z+ Z+"},
+    {"after x the top is the old front", "x U", "X- 2+"},
+    {"after y the right is the old back", "y R", "Y+ 0-"},
+    {"after z the top is the old left", "z U", "Z+ 5+"},
+    {"after x2 the top is the old bottom", "x2 U", "X- X- 8-"},
+    {"rotations compose", "x y U R", "X- Z+ 2+ 6+"},
+    {"a middle slice after a rotation", "y M", "Y+ 1+"},
+    {"no blanks needed", "RUR'U'", "3- 6+ 3+ 6-"},
+    {"tabs and line breaks are blanks", "R\tU\r\nF", "3- 6+ 2+"},
+    {"typographic primes", "R\u2019 U\u2032", "3+ 6-"},
+    {"a repeated group", "(R U)2", "3- 6+ 3- 6+"},
+    {"a group without a count plays once", "(R) U", "3- 6+"},
+    {"nested groups", "((R)2 U)2", "3- 3- 6+ 3- 3- 6+"},
+    {"rotations inside a repeated group carry on", "(x U)2", "X- 2+ X- 8-"},
+    {"an empty group", "()3 R", "3-"},
+    {"nothing", "  ", ""},
+};
+
+TEST(MoveNotation, ReadsEachMoveIntoSliceTurnsAndRotations) {
+  for (const ParseCase& c : kParseCases) {
+    const NotationParse parse = ParseMoveNotation(c.text);
+    EXPECT_EQ(parse.error, "") << c.name;
+    EXPECT_EQ(Describe(parse.steps), c.steps) << c.name << ": " << c.text;
+  }
+}
+
+struct ErrorCase {
+  const char* name;
+  const char* text;
+  const char* error;
+};
+
+const ErrorCase kErrorCases[] = {
+    {"an unknown letter", "R U Q", "Unknown move 'Q' at character 5"},
+    {"a turn amount that is none", "R U4", "Unknown move 'U4' at character 3"},
+    {"two primes", "R U''", "Unknown move 'U''' at character 3"},
+    {"two digits", "F22", "Unknown move 'F22' at character 1"},
+    {"w after a lowercase letter", "uw", "Unknown move 'w' at character 2"},
+    {"a prime on its own", "R '", "Unknown move ''' at character 3"},
+    {"a digit on its own", "R 2", "Unknown move '2' at character 3"},
+    {"characters counted, not bytes", "R\u2019 Q", "Unknown move 'Q' at character 4"},
+    {"a character of several bytes quoted whole", "R \u00e9", "Unknown move '\u00e9' at character 3"},
+    {"a closing bracket too many", "R U) F", "Unmatched ')' at character 4"},
+    {"an unclosed bracket", "(R U", "Unclosed '(' at character 1"},
+    {"the innermost unclosed bracket", "R ((U) F", "Unclosed '(' at character 3"},
+    {"a zero count", "(R)0", "Repeat count '0' at character 4 is out of range: 1 to 99"},
+    {"a count too large", "(R)100", "Repeat count '100' at character 4 is out of range: 1 to 99"},
+    {"a count of many digits",
+     "(R)99999999999999999999999",
+     "Repeat count '99999999999999999999999' at character 4 is out of range: 1 to 99"},
+    {"brackets too deep", "((((((((( R )))))))))", "Brackets nested deeper than 8 at character 9"},
+    {"too many turns from counts", "((R U)99)99", "More than 10000 turns at character 9"},
+    {"counts multiplied through every level",
+     "((((((((R)99)99)99)99)99)99)99)99",
+     "More than 10000 turns at character 16"},
+    {"the first mistake is named", "Q (", "Unknown move 'Q' at character 1"},
+};
+
+TEST(MoveNotation, NamesTheFirstMistakeAndReadsNothing) {
+  for (const ErrorCase& c : kErrorCases) {
+    const NotationParse parse = ParseMoveNotation(c.text);
+    EXPECT_EQ(parse.error, c.error) << c.name;
+    EXPECT_TRUE(parse.steps.empty()) << c.name;
+  }
+}
+
+TEST(MoveNotation, TakesSequencesUpToTheTurnLimit) {
+  const NotationParse limit = ParseMoveNotation("((R R R R R)50)40");
+  EXPECT_EQ(limit.error, "");
+  EXPECT_EQ(limit.steps.size(), kMaxNotationSteps);
+  const NotationParse over = ParseMoveNotation("((R R R R R)50)40 R");
+  EXPECT_EQ(over.error, "More than 10000 turns at character 19");
+}
+
+// A quarter turn of every slice of the axis: the whole cube turned on its stickers.
+void Rotate(CubeStickers& cube, const CubeRotation& rotation) {
+  for (int slice = 0; slice < kSliceCount; ++slice) {
+    if (kSlices[static_cast<std::size_t>(slice)].axis != rotation.axis) continue;
+    const int turns = ElementaryTurnCount(SliceTurn{slice, rotation.reverse});
+    for (int i = 0; i < turns; ++i) ApplySliceTurn(cube, slice);
+  }
+}
+
+void Turn(CubeStickers& cube, const SliceTurn& turn) {
+  for (int i = 0; i < ElementaryTurnCount(turn); ++i) ApplySliceTurn(cube, turn.slice);
+}
+
+// Applies each move on its own, read in the start orientation, with the rotations turning the
+// stickers: the cube as a person holding it would see it after the moves.
+CubeStickers HeldCube(const std::string& text) {
+  CubeStickers cube = test::LabelledCube();
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    const NotationParse parse = ParseMoveNotation(word);
+    EXPECT_EQ(parse.error, "") << word;
+    for (const NotationStep& step : parse.steps) {
+      if (step.kind == NotationStep::Kind::kSliceTurn) {
+        Turn(cube, step.turn);
+      } else {
+        Rotate(cube, step.rotation);
+      }
+    }
+  }
+  return cube;
+}
+
+// The program's way: the stickers take only the slice turns, the rotations turn the view; the
+// view's last rotation is the one nearest the cube, so the picture is the stickers turned by the
+// rotations from the last back to the first.
+CubeStickers ViewedCube(const std::string& text) {
+  CubeStickers cube = test::LabelledCube();
+  const NotationParse parse = ParseMoveNotation(text);
+  EXPECT_EQ(parse.error, "") << text;
+  std::vector<CubeRotation> rotations;
+  for (const NotationStep& step : parse.steps) {
+    if (step.kind == NotationStep::Kind::kSliceTurn) {
+      Turn(cube, step.turn);
+    } else {
+      rotations.push_back(step.rotation);
+    }
+  }
+  for (auto it = rotations.rbegin(); it != rotations.rend(); ++it) Rotate(cube, *it);
+  return cube;
+}
+
+TEST(MoveNotation, FaceNamesAfterRotationsMeanTheFacesInTheNewOrientation) {
+  const char* const kSequences[] = {
+      "x U",
+      "y R",
+      "z F'",
+      "x y R",
+      "R U x",
+      "x2 F' y' L2 z M E S u r' x' B",
+      "y' Rw z2 D' x E y z' b2 L",
+      "z y x U D F B L R M E S",
+  };
+  for (const char* text : kSequences) {
+    EXPECT_EQ(ViewedCube(text), HeldCube(text)) << text;
+  }
+}
+
+TEST(MoveNotation, KnownIdentitiesHold) {
+  const CubeStickers solved = test::LabelledCube();
+  EXPECT_EQ(ViewedCube("(R U R' U')6"), solved);
+  EXPECT_NE(ViewedCube("(R U R' U')5"), solved);
+  // A rotation is the three slices of its axis: x as R, M' and L'.
+  EXPECT_EQ(HeldCube("x"), HeldCube("R M' L'"));
+  EXPECT_EQ(HeldCube("y"), HeldCube("U E' D'"));
+  EXPECT_EQ(HeldCube("z"), HeldCube("F S B'"));
+  EXPECT_EQ(HeldCube("Rw"), HeldCube("R M'"));
+}
+
+struct FormatCase {
+  const char* name;
+  std::vector<SliceTurn> turns;
+  const char* text;
+};
+
+TEST(MoveNotation, WritesTurnsInNotation) {
+  const FormatCase kCases[] = {
+      {"each face clockwise", {{6, false}, {8, true}, {2, false}, {0, true}, {5, false}, {3, true}},
+       "U D F B L R"},
+      {"each face anticlockwise",
+       {{6, true}, {8, false}, {2, true}, {0, false}, {5, true}, {3, false}},
+       "U' D' F' B' L' R'"},
+      {"middle slices", {{4, false}, {7, true}, {1, false}, {4, true}, {7, false}, {1, true}},
+       "M E S M' E' S'"},
+      {"two equal quarters are a half turn", {{3, true}, {3, true}, {3, false}, {3, false}},
+       "R2 R2"},
+      {"three equal quarters", {{6, false}, {6, false}, {6, false}}, "U2 U"},
+      {"opposite quarters stay apart", {{6, false}, {6, true}}, "U U'"},
+      {"nothing", {}, ""},
+  };
+  for (const FormatCase& c : kCases) EXPECT_EQ(FormatMoveNotation(c.turns), c.text) << c.name;
+}
+
+TEST(MoveNotation, WrittenTurnsReadBackToTheSameCube) {
+  std::mt19937 generator(12);
+  std::vector<SliceTurn> turns;
+  for (int i = 0; i < 400; ++i) {
+    turns.push_back(SliceTurn{static_cast<int>(generator() % kSliceCount), generator() % 2 == 0});
+    // Runs of equal turns, which the text writes as half turns.
+    if (generator() % 3 == 0) turns.push_back(turns.back());
+  }
+  CubeStickers turned = test::LabelledCube();
+  for (const SliceTurn& turn : turns) Turn(turned, turn);
+
+  const std::string text = FormatMoveNotation(turns);
+  const NotationParse parse = ParseMoveNotation(text);
+  ASSERT_EQ(parse.error, "");
+  ASSERT_EQ(parse.steps.size(), turns.size());
+  CubeStickers read = test::LabelledCube();
+  for (std::size_t i = 0; i < turns.size(); ++i) {
+    ASSERT_EQ(parse.steps[i].kind, NotationStep::Kind::kSliceTurn);
+    EXPECT_EQ(parse.steps[i].turn.slice, turns[i].slice) << i;
+    Turn(read, parse.steps[i].turn);
+  }
+  EXPECT_EQ(read, turned);
+}
+
+}  // namespace
+}  // namespace quorb
