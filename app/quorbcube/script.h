@@ -6,7 +6,8 @@
 // script lines says what each does.
 //
 // Blank lines and lines starting with '#' are skipped. Words are separated by blanks; the
-// window title of screenshot and target and the path of dialog are the rest of the line.
+// window title of screenshot and target, the path of dialog and the text of dialog text and
+// clipboard set are the rest of the line.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ enum class LineKind {
   kMenuState,
   kCube,
   kMessages,
+  kClipboard,
   kScreenshot,
   kTarget,
   kClose,
@@ -54,6 +56,9 @@ struct Line {
   std::string path;                // screenshot; dialog: empty for cancel
   bool colorAnswer = false;        // dialog color
   std::uint32_t color = 0;         // dialog color: 0xRRGGBB
+  bool textAnswer = false;         // dialog text
+  bool setsText = false;           // clipboard set
+  std::string text;                // dialog text, clipboard set
   std::string windowTitle;         // screenshot, target; empty for the main window
 };
 

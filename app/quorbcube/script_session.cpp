@@ -10,6 +10,7 @@
 #include "interaction/command_ids.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
+#include "platform/clipboard.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/kernel.h"
@@ -47,6 +48,13 @@ void TypeShifted(platform::HWND window, char key) {
   platform::input::KeyDown(window, virtualKey, ShiftedCharacter(key));
   platform::input::KeyUp(window, virtualKey);
   platform::input::KeyUp(window, platform::VK_SHIFT);
+}
+
+std::string ClipboardText() {
+  std::string text(static_cast<std::size_t>(platform::GetClipboardTextLength()) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      platform::GetClipboardText(text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 std::string Quoted(const std::string& text) {
@@ -136,7 +144,10 @@ bool Session::Execute(const Line& line) {
                                                : platform::ClockMode::kReal);
       return true;
     case LineKind::kDialog:
-      if (line.colorAnswer) {
+      if (line.textAnswer) {
+        platform::headless::Install().queueAnswer(
+            platform::headless::DialogAnswer::Text(line.text));
+      } else if (line.colorAnswer) {
         platform::headless::Install().queueAnswer(platform::headless::DialogAnswer::Color(
             platform::RGB(static_cast<int>(line.color >> 16), static_cast<int>(line.color >> 8),
                           static_cast<int>(line.color))));
@@ -163,6 +174,13 @@ bool Session::Execute(const Line& line) {
     case LineKind::kMessages:
       for (const RecordedMessageBox& box : RecordedMessageBoxes()) {
         out_ << box.caption << "\t" << box.text << "\n";
+      }
+      return true;
+    case LineKind::kClipboard:
+      if (line.setsText) {
+        platform::SetClipboardText(line.text.c_str());
+      } else {
+        out_ << ClipboardText() << "\n";
       }
       return true;
     case LineKind::kScreenshot:

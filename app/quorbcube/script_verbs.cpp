@@ -34,6 +34,13 @@ constexpr long long kMaxCoordinate = std::numeric_limits<std::int16_t>::max();
 constexpr long long kMaxCommandId = 0xFFFF;  // the low word of WM_COMMAND's wParam
 constexpr long long kMaxWaitMs = std::numeric_limits<std::int32_t>::max();
 
+// The line after its word `index` and the blanks that follow it; a text may hold blanks.
+std::string RestAfter(const LineText& text, std::size_t index) {
+  const std::string_view word = text.words[index];
+  const std::size_t end = static_cast<std::size_t>(word.data() + word.size() - text.text.data());
+  return std::string(Trim(text.text.substr(end)));
+}
+
 bool NoArguments(const LineText& text, Line&) {
   return text.words.size() == 1;
 }
@@ -118,6 +125,11 @@ bool ParseDialog(const LineText& text, Line& line) {
     line.path.clear();
     return true;
   }
+  if (words.size() >= 2 && words[1] == "text") {
+    line.textAnswer = true;
+    line.text = RestAfter(text, 1);
+    return true;
+  }
   if (words.size() >= 2 && words[1] == "color") {
     const auto color = words.size() == 3 ? HexColor(words[2]) : std::nullopt;
     if (!color) return false;
@@ -129,6 +141,15 @@ bool ParseDialog(const LineText& text, Line& line) {
   // The path may hold blanks: it is the rest of the line.
   const std::size_t pathStart = static_cast<std::size_t>(words[2].data() - text.text.data());
   line.path = std::string(Trim(text.text.substr(pathStart)));
+  return true;
+}
+
+// clipboard, clipboard set TEXT
+bool ParseClipboard(const LineText& text, Line& line) {
+  if (text.words.size() == 1) return true;
+  if (text.words[1] != "set") return false;
+  line.setsText = true;
+  line.text = RestAfter(text, 1);
   return true;
 }
 
@@ -165,7 +186,9 @@ constexpr std::string_view kKeyForm[] = {"C"};
 constexpr std::string_view kMouseForm[] = {"left|right down|up|move X Y"};
 constexpr std::string_view kSizeForm[] = {"W H"};
 constexpr std::string_view kWaitForm[] = {"MS"};
-constexpr std::string_view kDialogForms[] = {"open|save PATH", "color RRGGBB", "cancel"};
+constexpr std::string_view kDialogForms[] = {"open|save PATH", "color RRGGBB", "text TEXT",
+                                             "cancel"};
+constexpr std::string_view kClipboardForms[] = {"", "set TEXT"};
 constexpr std::string_view kClockForm[] = {"virtual|real"};
 constexpr std::string_view kScreenshotForm[] = {"FILE.png [WINDOW-TITLE]"};
 constexpr std::string_view kTargetForm[] = {"TITLE|main"};
@@ -185,6 +208,7 @@ constexpr Verb kVerbs[] = {
     {"menu-state", LineKind::kMenuState, kIdForm, ParseId},
     {"cube", LineKind::kCube, kNoArguments, NoArguments},
     {"messages", LineKind::kMessages, kNoArguments, NoArguments},
+    {"clipboard", LineKind::kClipboard, kClipboardForms, ParseClipboard},
     {"screenshot", LineKind::kScreenshot, kScreenshotForm, ParseScreenshot},
     {"target", LineKind::kTarget, kTargetForm, ParseTarget},
     {"close", LineKind::kClose, kNoArguments, NoArguments},

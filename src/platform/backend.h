@@ -33,7 +33,7 @@ struct TopLevelWindowInfo {
   HICON icon = nullptr;
 };
 
-enum class DialogKind { kMessageBox, kOpenFile, kSaveFile, kChooseColor };
+enum class DialogKind { kMessageBox, kOpenFile, kSaveFile, kChooseColor, kTextEntry };
 
 struct FileFilter {
   std::string name;      // "Cube Files"
@@ -43,7 +43,7 @@ struct FileFilter {
 struct DialogRequest {
   DialogKind kind = DialogKind::kMessageBox;
   HWND owner = nullptr;
-  // Message box.
+  // Message box; text entry: the prompt.
   std::string text;
   std::string caption;
   UINT type = 0;  // MB_ buttons and icon
@@ -58,6 +58,8 @@ struct DialogRequest {
   // Colour chooser.
   COLORREF initialColor = 0;
   COLORREF customColors[16] = {};
+  // Text entry (with title and text): the line it starts with.
+  std::string initialText;
 };
 
 struct DialogResult {
@@ -66,6 +68,7 @@ struct DialogResult {
   std::string path;       // file dialogs
   COLORREF color = 0;     // colour chooser
   COLORREF customColors[16] = {};
+  std::string text;  // text entry
 };
 
 class Backend {
@@ -92,8 +95,14 @@ class Backend {
   virtual DialogResult runDialog(const DialogRequest& request) = 0;
   virtual bool openAddress(std::string_view address) = 0;
   virtual SIZE screenSize() = 0;
+  // The clipboard's text. A backend without a desktop clipboard keeps it here, for the run.
+  virtual void setClipboardText(std::string_view text) { clipboardText_ = std::string(text); }
+  virtual std::string clipboardText() { return clipboardText_; }
   // The program moved the cursor (SetCursorPos, or the square sizing's cursor shift).
   virtual void cursorMoved(POINT screenPoint) { (void)screenPoint; }
+
+ private:
+  std::string clipboardText_;
 };
 
 // The button a message box of `type` is answered with when nobody chooses: its first one.

@@ -117,6 +117,32 @@ BOOL ChooseColor(CHOOSECOLOR* description) {
   return 1;
 }
 
+BOOL GetTextEntry(TEXTENTRY* description) {
+  t_lastDialogError = 0;
+  if (description == nullptr || description->lStructSize != sizeof(TEXTENTRY)) {
+    t_lastDialogError = CDERR_STRUCTSIZE;
+    return 0;
+  }
+  if (description->lpstrText == nullptr || description->nMaxText == 0) {
+    t_lastDialogError = CDERR_INITIALIZATION;
+    return 0;
+  }
+  DialogRequest request;
+  request.kind = DialogKind::kTextEntry;
+  request.owner = IsWindow(description->hwndOwner) ? description->hwndOwner : nullptr;
+  request.title = detail::BoundedString(description->lpstrTitle, 1024);
+  request.text = detail::BoundedString(description->lpstrPrompt, 4096);
+  request.initialText = detail::BoundedString(description->lpstrText, description->nMaxText);
+  const DialogResult result = GetBackend().runDialog(request);
+  if (!result.accepted) return 0;
+  if (result.text.size() + 1 > description->nMaxText) {
+    t_lastDialogError = FNERR_BUFFERTOOSMALL;
+    return 0;
+  }
+  std::memcpy(description->lpstrText, result.text.c_str(), result.text.size() + 1);
+  return 1;
+}
+
 DWORD CommDlgExtendedError() {
   return t_lastDialogError;
 }

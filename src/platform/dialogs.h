@@ -1,4 +1,4 @@
-// Common dialogs (open and save file, colour chooser) and opening an address. The backend runs
+// Common dialogs (open and save file, colour chooser, a line of text) and opening an address. The backend runs
 // them: the desktop one shows its own dialogs, the headless one answers from what the test or
 // script queued.
 #pragma once
@@ -62,10 +62,22 @@ struct CHOOSECOLOR {
   LPCSTR lpTemplateName = nullptr;
 };
 
+// A one-line text entry under a prompt, with OK and Cancel.
+struct TEXTENTRY {
+  DWORD lStructSize = sizeof(TEXTENTRY);
+  HWND hwndOwner = nullptr;
+  LPCSTR lpstrTitle = nullptr;
+  LPCSTR lpstrPrompt = nullptr;
+  LPSTR lpstrText = nullptr;  // in: the start text (may be empty), out: the text entered
+  DWORD nMaxText = 0;         // size of lpstrText, its NUL included
+};
+
 // Nonzero when the user chose; zero for cancel or a bad description (see CommDlgExtendedError).
 BOOL GetOpenFileName(OPENFILENAME* description);
 BOOL GetSaveFileName(OPENFILENAME* description);
 BOOL ChooseColor(CHOOSECOLOR* description);
+// Entered text longer than nMaxText - 1 bytes is refused with FNERR_BUFFERTOOSMALL.
+BOOL GetTextEntry(TEXTENTRY* description);
 DWORD CommDlgExtendedError();  // of the calling thread's last dialog; 0 after a cancel
 
 // Opens `file` (an address or a path) with the desktop's default handler; only the "open"

@@ -40,10 +40,13 @@ TEST(ScriptParse, EveryLineKind) {
       {"dialog open cube.qbf", LineKind::kDialog},
       {"dialog save cube", LineKind::kDialog},
       {"dialog cancel", LineKind::kDialog},
+      {"dialog text R U", LineKind::kDialog},
       {"title", LineKind::kTitle},
       {"menu-state 40007", LineKind::kMenuState},
       {"cube", LineKind::kCube},
       {"messages", LineKind::kMessages},
+      {"clipboard", LineKind::kClipboard},
+      {"clipboard set R U", LineKind::kClipboard},
       {"screenshot a.png", LineKind::kScreenshot},
       {"target Color Options", LineKind::kTarget},
       {"close", LineKind::kClose},
@@ -100,6 +103,33 @@ TEST(ScriptParse, DialogLinesTakeTheRestOfTheLineAsThePath) {
   for (const Case& c : cases) {
     EXPECT_EQ(ParseOne(c.text).path, c.path) << c.text;
   }
+}
+
+TEST(ScriptParse, TextLinesTakeTheRestOfTheLine) {
+  struct Case {
+    const char* text;
+    bool textAnswer;
+    bool setsText;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"dialog text (R U R' U')6", true, false, "(R U R' U')6"},
+      {"dialog text   R  U  ", true, false, "R  U"},
+      {"dialog text", true, false, ""},
+      {"dialog open text", false, false, ""},
+      {"clipboard set F2 (M E)3", false, true, "F2 (M E)3"},
+      {"clipboard set", false, true, ""},
+      {"clipboard", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    const Line line = ParseOne(c.text);
+    EXPECT_EQ(line.textAnswer, c.textAnswer) << c.text;
+    EXPECT_EQ(line.setsText, c.setsText) << c.text;
+    EXPECT_EQ(line.text, c.answer) << c.text;
+  }
+  const ParseResult refused = ParseInlineScript("clipboard get");
+  EXPECT_EQ(refused.error,
+            "line 1: expected \"clipboard | clipboard set TEXT\", got \"clipboard get\"");
 }
 
 TEST(ScriptParse, MouseLines) {
@@ -163,10 +193,10 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"wait soon", "line 1: expected \"wait MS\""},
       {"wait -5", "line 1: expected \"wait MS\""},
       {"clock fast", "line 1: expected \"clock virtual|real\""},
-      {"dialog", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog cancel\""},
-      {"dialog open", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog cancel\""},
-      {"dialog cancel now", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog cancel\""},
-      {"dialog print x.qbf", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog cancel\""},
+      {"dialog", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
+      {"dialog open", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
+      {"dialog cancel now", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
+      {"dialog print x.qbf", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
       {"title now", "line 1: expected \"title\""},
       {"quit 0", "line 1: expected \"quit\""},
       {"screenshot", "line 1: expected \"screenshot FILE.png [WINDOW-TITLE]\""},

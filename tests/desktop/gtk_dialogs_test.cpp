@@ -459,6 +459,72 @@ TEST_F(GtkDialogs, CancellingTheColorChooserKeepsNothing) {
   EXPECT_FALSE(result.accepted);
 }
 
+// ---- Text entry ----
+
+// The first widget under `widget` of the given type, depth first.
+GtkWidget* FindWidget(GtkWidget* widget, GType type) {
+  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* item = children; item != nullptr && found == nullptr; item = item->next) {
+    found = FindWidget(GTK_WIDGET(item->data), type);
+  }
+  g_list_free(children);
+  return found;
+}
+
+DialogRequest TextEntryRequest() {
+  DialogRequest request;
+  request.kind = DialogKind::kTextEntry;
+  request.title = "Enter Moves";
+  request.text = "Moves in notation:";
+  request.initialText = "R U";
+  return request;
+}
+
+TEST_F(GtkDialogs, TheTextEntryShowsItsPromptAndEnterAnswersWithTheLineTyped) {
+  Driver driver;
+  const DialogResult result = driver.run(TextEntryRequest(), parent_, [&](GtkDialog* dialog) {
+    expectModalToParent(dialog);
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "Enter Moves");
+    GtkWidget* label = FindWidget(gtk_dialog_get_content_area(dialog), GTK_TYPE_LABEL);
+    GtkWidget* entry = FindWidget(GTK_WIDGET(dialog), GTK_TYPE_ENTRY);
+    EXPECT_NE(label, nullptr);
+    if (label != nullptr) {
+      EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Moves in notation:");
+    }
+    if (entry == nullptr) {
+      ADD_FAILURE() << "no entry line";
+      gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+      return true;
+    }
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry)), "R U");
+    gtk_entry_set_text(GTK_ENTRY(entry), "(R U R' U')6");
+    gtk_widget_activate(entry);  // what Enter does in the line
+    return true;
+  });
+  EXPECT_TRUE(result.accepted);
+  EXPECT_EQ(result.text, "(R U R' U')6");
+}
+
+TEST_F(GtkDialogs, CancellingTheTextEntryGivesNoText) {
+  Driver driver;
+  const DialogResult result = driver.run(TextEntryRequest(), parent_, [&](GtkDialog* dialog) {
+    EXPECT_TRUE(ClickButton(dialog, "_Cancel"));
+    return true;
+  });
+  EXPECT_FALSE(result.accepted);
+  EXPECT_EQ(result.text, "");
+}
+
+TEST_F(GtkDialogs, TheClipboardGivesBackTheTextPutThere) {
+  SetDesktopClipboardText("F2 (M E)3");
+  EXPECT_EQ(DesktopClipboardText(), "F2 (M E)3");
+  SetDesktopClipboardText("");
+  EXPECT_EQ(DesktopClipboardText(), "");
+}
+
 // ---- Patterns and addresses (no display needed) ----
 
 struct PatternCase {

@@ -371,5 +371,84 @@ TEST_F(HeadlessTest, MovingAWindowIsToldToTheBackend) {
   EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), 304);
 }
 
+TEXTENTRY TextEntry(char* buffer, DWORD size) {
+  TEXTENTRY description;
+  description.lpstrTitle = "Enter Moves";
+  description.lpstrPrompt = "Moves:";
+  description.lpstrText = buffer;
+  description.nMaxText = size;
+  return description;
+}
+
+TEST_F(HeadlessTest, TheTextEntryTakesTheQueuedTextAndAnythingElseCancels) {
+  char buffer[16] = "R U";
+  TEXTENTRY entry = TextEntry(buffer, sizeof(buffer));
+  backend().queueAnswer(headless::DialogAnswer::Text("F2 (M E)3"));
+  ASSERT_NE(GetTextEntry(&entry), 0);
+  EXPECT_STREQ(buffer, "F2 (M E)3");
+
+  backend().queueAnswer(headless::DialogAnswer::Text(""));
+  ASSERT_NE(GetTextEntry(&entry), 0) << "an empty line is an answer";
+  EXPECT_STREQ(buffer, "");
+
+  std::strcpy(buffer, "kept");
+  EXPECT_EQ(GetTextEntry(&entry), 0) << "nothing queued";
+  backend().queueAnswer(headless::DialogAnswer::Path("/tmp/a.qbf"));
+  EXPECT_EQ(GetTextEntry(&entry), 0) << "an answer of another kind";
+  backend().queueAnswer(headless::DialogAnswer::Text("D"));
+  EXPECT_EQ(GetOpenFileName(nullptr), 0);
+  char path[64] = "";
+  OPENFILENAME open = FileDialog(path, sizeof(path));
+  EXPECT_EQ(GetOpenFileName(&open), 0) << "a text answers no file dialog";
+  EXPECT_STREQ(buffer, "kept");
+
+  const auto dialogs = backend().dialogs();
+  ASSERT_EQ(dialogs.size(), 5u);
+  EXPECT_EQ(dialogs[0].kind, DialogKind::kTextEntry);
+  EXPECT_EQ(dialogs[0].title, "Enter Moves");
+  EXPECT_EQ(dialogs[0].prompt, "Moves:");
+  EXPECT_TRUE(dialogs[0].accepted);
+  EXPECT_EQ(dialogs[0].text, "F2 (M E)3");
+  EXPECT_FALSE(dialogs[2].accepted);
+  EXPECT_FALSE(dialogs[3].accepted);
+}
+
+TEST_F(HeadlessTest, TheTextEntryChecksItsDescription) {
+  char tiny[4] = "";
+  TEXTENTRY small = TextEntry(tiny, sizeof(tiny));
+  backend().queueAnswer(headless::DialogAnswer::Text("R U R'"));
+  EXPECT_EQ(GetTextEntry(&small), 0);
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+  EXPECT_STREQ(tiny, "") << "a text that does not fit is not cut";
+  backend().queueAnswer(headless::DialogAnswer::Text("R U"));
+  ASSERT_NE(GetTextEntry(&small), 0) << "three bytes and the NUL fit";
+  EXPECT_STREQ(tiny, "R U");
+  TEXTENTRY wrong = TextEntry(tiny, sizeof(tiny));
+  wrong.lStructSize = 4;
+  EXPECT_EQ(GetTextEntry(&wrong), 0);
+  EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
+  TEXTENTRY noBuffer = TextEntry(nullptr, 0);
+  EXPECT_EQ(GetTextEntry(&noBuffer), 0);
+  EXPECT_EQ(CommDlgExtendedError(), CDERR_INITIALIZATION);
+  EXPECT_EQ(GetTextEntry(nullptr), 0);
+}
+
+TEST_F(HeadlessTest, TheClipboardKeepsItsTextForTheRun) {
+  ASSERT_NE(SetClipboardText("R U R' U'"), 0);
+  EXPECT_EQ(GetClipboardTextLength(), 9);
+  char buffer[32] = "";
+  EXPECT_EQ(GetClipboardText(buffer, sizeof(buffer)), 9);
+  EXPECT_STREQ(buffer, "R U R' U'");
+  char small[4] = "xyz";
+  EXPECT_EQ(GetClipboardText(small, sizeof(small)), 3) << "cut as GetWindowText cuts";
+  EXPECT_STREQ(small, "R U");
+  EXPECT_EQ(GetClipboardText(small, 0), 0);
+  EXPECT_EQ(SetClipboardText(nullptr), 0);
+  EXPECT_EQ(GetClipboardTextLength(), 9) << "a null text leaves the clipboard alone";
+  ASSERT_NE(SetClipboardText(""), 0);
+  EXPECT_EQ(GetClipboardText(buffer, sizeof(buffer)), 0);
+  EXPECT_STREQ(buffer, "");
+}
+
 }  // namespace
 }  // namespace quorb::platform::testing

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/gtk/gtk_backend_impl.h"
+#include "platform/gtk/gtk_dialogs.h"
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -207,6 +208,14 @@ DialogResult GtkBackend::runDialog(const DialogRequest& request) {
 
 bool GtkBackend::openAddress(std::string_view address) {
   return OpenAddressWithDesktop(address);
+}
+
+void GtkBackend::setClipboardText(std::string_view text) {
+  SetDesktopClipboardText(text);
+}
+
+std::string GtkBackend::clipboardText() {
+  return DesktopClipboardText();
 }
 
 SIZE GtkBackend::screenSize() {

@@ -86,6 +86,8 @@ class GtkBackend final : public Backend {
   DialogResult runDialog(const DialogRequest& request) override;
   bool openAddress(std::string_view address) override;
   SIZE screenSize() override;
+  void setClipboardText(std::string_view text) override;
+  std::string clipboardText() override;
 
   // Input from the toolkit's event handlers. The handlers run inside the main loop, maybe
   // while the program is inside a handler of its own (a dialog's loop), so they only queue

@@ -350,6 +350,37 @@ DialogResult RunColorChooser(const DialogRequest& request, GtkWindow* parent) {
   return result;
 }
 
+// ---- Text entry ----
+
+DialogResult RunTextEntry(const DialogRequest& request, GtkWindow* parent) {
+  GtkWidget* dialog = gtk_dialog_new_with_buttons(ValidText(request.title).c_str(), nullptr,
+                                                  GTK_DIALOG_MODAL, "_Cancel", GTK_RESPONSE_CANCEL,
+                                                  "_OK", GTK_RESPONSE_OK, nullptr);
+  MakeModal(dialog, parent);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+  gtk_container_set_border_width(GTK_CONTAINER(content), 8);
+  gtk_box_set_spacing(GTK_BOX(content), 6);
+  GtkWidget* prompt = gtk_label_new(ValidText(request.text).c_str());
+  gtk_label_set_xalign(GTK_LABEL(prompt), 0.0f);
+  gtk_box_pack_start(GTK_BOX(content), prompt, FALSE, FALSE, 0);
+  GtkWidget* entry = gtk_entry_new();
+  gtk_entry_set_text(GTK_ENTRY(entry), ValidText(request.initialText).c_str());
+  // Enter answers OK, as in the program's other dialogs.
+  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+  gtk_entry_set_width_chars(GTK_ENTRY(entry), 40);
+  gtk_box_pack_start(GTK_BOX(content), entry, FALSE, FALSE, 0);
+  gtk_widget_show_all(content);
+
+  DialogResult result;
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
+    result.accepted = true;
+    result.text = gtk_entry_get_text(GTK_ENTRY(entry));
+  }
+  if (GTK_IS_WIDGET(dialog)) gtk_widget_destroy(dialog);
+  return result;
+}
+
 }  // namespace
 
 DialogResult RunNativeDialog(const DialogRequest& request, GtkWindow* parent) {
@@ -362,6 +393,8 @@ DialogResult RunNativeDialog(const DialogRequest& request, GtkWindow* parent) {
       return RunFileChooser(request, owner);
     case DialogKind::kChooseColor:
       return RunColorChooser(request, owner);
+    case DialogKind::kTextEntry:
+      return RunTextEntry(request, owner);
   }
   return DialogResult{};
 }
@@ -477,6 +510,18 @@ bool OpenAddressWithDesktop(std::string_view address) {
   if (context != nullptr) g_object_unref(context);
   // A bare system may have no desktop handler at all; then the browser the user names serves.
   return launched != FALSE || OpenWithUsersBrowser(text);
+}
+
+void SetDesktopClipboardText(std::string_view text) {
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  const std::string shown = ValidText(std::string(text));
+  gtk_clipboard_set_text(clipboard, shown.data(), static_cast<gint>(shown.size()));
+}
+
+std::string DesktopClipboardText() {
+  // Waits in the toolkit's loop for the clipboard's owner, which may be another program; the
+  // windows' event handlers only queue meanwhile.
+  return Take(gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD)));
 }
 
 int ClosedMessageBoxButton(UINT type) {

@@ -1,5 +1,6 @@
-// The desktop's own message boxes, file choosers and colour chooser for the program's dialog
-// requests, and opening an address with the desktop's default handler.
+// The desktop's own message boxes, file choosers, colour chooser and text entry for the
+// program's dialog requests, opening an address with the desktop's default handler, and the
+// desktop's clipboard.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -19,6 +20,11 @@ DialogResult RunNativeDialog(const DialogRequest& request, GtkWindow* parent);
 // where there is none, to the browser the user names in BROWSER. False for any other address
 // and when nothing takes it.
 bool OpenAddressWithDesktop(std::string_view address);
+
+// The desktop's clipboard: text put there stays while the program runs; reading waits for the
+// clipboard's owner and gives "" when it offers no text.
+void SetDesktopClipboardText(std::string_view text);
+std::string DesktopClipboardText();
 
 // The helpers below are what the two calls above are made of; they need no display.
 

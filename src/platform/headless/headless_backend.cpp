@@ -23,6 +23,13 @@ DialogAnswer DialogAnswer::Color(COLORREF color) {
   return answer;
 }
 
+DialogAnswer DialogAnswer::Text(std::string text) {
+  DialogAnswer answer;
+  answer.kind = Kind::kText;
+  answer.text = std::move(text);
+  return answer;
+}
+
 DialogAnswer DialogAnswer::Cancel() {
   return DialogAnswer{};
 }
@@ -110,11 +117,17 @@ DialogResult HeadlessBackend::runDialog(const DialogRequest& request) {
                answer.kind == DialogAnswer::Kind::kColor) {
       result.accepted = true;
       result.color = answer.color;
+    } else if (request.kind == DialogKind::kTextEntry &&
+               answer.kind == DialogAnswer::Kind::kText) {
+      result.accepted = true;
+      result.text = answer.text;
     }
   }
   record.accepted = result.accepted;
   record.path = result.path;
   record.color = result.color;
+  record.prompt = request.text;
+  record.text = result.text;
   dialogs_.push_back(record);
   return result;
 }

@@ -25,13 +25,15 @@ struct MessageBoxRecord {
 
 // What the next common dialog answers.
 struct DialogAnswer {
-  enum class Kind { kPath, kColor, kCancel };
+  enum class Kind { kPath, kColor, kText, kCancel };
   Kind kind = Kind::kCancel;
   std::string path;
   COLORREF color = 0;
+  std::string text;  // a text entry's line
 
   static DialogAnswer Path(std::string path);
   static DialogAnswer Color(COLORREF color);
+  static DialogAnswer Text(std::string text);
   static DialogAnswer Cancel();
 };
 
@@ -45,6 +47,8 @@ struct DialogRecord {
   bool accepted = false;
   std::string path;
   COLORREF color = 0;
+  std::string prompt;  // text entry
+  std::string text;    // text entry, when accepted
 };
 
 struct WindowRecord {
