@@ -52,11 +52,13 @@ struct WrittenStep {
   Vec3i outward;
   Layers layers;
   bool reverse;  // anticlockwise as seen from the outward side
+  int quarters;  // 1 or 2
 };
 
-// A wide quarter is two slice turns.
+// The quarter turns the step makes: a wide quarter turns two slices.
 std::size_t StepWeight(const WrittenStep& step) {
-  return step.layers == Layers::kWide ? 2 : 1;
+  const std::size_t slices = step.layers == Layers::kWide ? 2 : 1;
+  return slices * static_cast<std::size_t>(step.quarters);
 }
 
 struct Group {
@@ -117,7 +119,7 @@ std::string UnknownMove(std::string_view token, int position) {
 
 std::string TooManySteps(int position) {
   return std::string("More than ")
-      .append(std::to_string(kMaxNotationSteps))
+      .append(std::to_string(kMaxNotationQuarters))
       .append(" turns")
       .append(At(position));
 }
@@ -203,7 +205,7 @@ std::string ReadWrittenSteps(std::string_view text, std::vector<WrittenStep>* ou
       const Group inner = std::move(groups.back());
       groups.pop_back();
       Group& outer = groups.back();
-      if (outer.weight + inner.weight * static_cast<std::size_t>(*count) > kMaxNotationSteps) {
+      if (outer.weight + inner.weight * static_cast<std::size_t>(*count) > kMaxNotationQuarters) {
         return TooManySteps(position);
       }
       for (int i = 0; i < *count; ++i) {
@@ -224,12 +226,10 @@ std::string ReadWrittenSteps(std::string_view text, std::vector<WrittenStep>* ou
     const std::optional<Amount> amount = ReadAmount(cursor);
     if (!amount) return UnknownMove(cursor.Since(start), position);
     Group& group = groups.back();
-    for (int q = 0; q < amount->quarters; ++q) {
-      const WrittenStep step{move->outward, layers, amount->reverse};
-      group.weight += StepWeight(step);
-      if (group.weight > kMaxNotationSteps) return TooManySteps(position);
-      group.steps.push_back(step);
-    }
+    const WrittenStep step{move->outward, layers, amount->reverse, amount->quarters};
+    group.weight += StepWeight(step);
+    if (group.weight > kMaxNotationQuarters) return TooManySteps(position);
+    group.steps.push_back(step);
   }
   if (groups.size() > 1) return std::string("Unclosed '('").append(At(groups.back().openPosition));
   *out = std::move(groups.front().steps);
@@ -242,6 +242,7 @@ using Orientation = std::array<Vec3i, 3>;
 
 constexpr Orientation kStartOrientation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
+// Notation frame to cube.
 Vec3i Apply(const Orientation& orientation, const Vec3i& v) {
   Vec3i out{};
   for (std::size_t c = 0; c < 3; ++c) {
@@ -250,12 +251,33 @@ Vec3i Apply(const Orientation& orientation, const Vec3i& v) {
   return out;
 }
 
+// Cube to notation frame: the inverse of a rotation is its transpose.
+Vec3i ApplyInverse(const Orientation& orientation, const Vec3i& v) {
+  Vec3i out{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    for (std::size_t r = 0; r < 3; ++r) out[c] += orientation[c][r] * v[r];
+  }
+  return out;
+}
+
+Vec3i Negated(Vec3i v) {
+  for (int& value : v) value = -value;
+  return v;
+}
+
 // The quarter turn about unit axis n, clockwise as seen from the side n points to: in the
 // cube's coordinates (left face at +x) that is n (n . v) + n x v.
 Vec3i QuarterTurn(const Vec3i& n, const Vec3i& v) {
   const int dot = n[0] * v[0] + n[1] * v[1] + n[2] * v[2];
   return {n[0] * dot + n[1] * v[2] - n[2] * v[1], n[1] * dot + n[2] * v[0] - n[0] * v[2],
           n[2] * dot + n[0] * v[1] - n[1] * v[0]};
+}
+
+// After the whole cube turned clockwise about cube direction `about`, a face name means the
+// face the rotation brought to that side: the frame's axes take the inverse quarter turn.
+void TurnFrame(Orientation& orientation, const Vec3i& about) {
+  const Vec3i back = Negated(about);
+  for (Vec3i& column : orientation) column = QuarterTurn(back, column);
 }
 
 struct SignedAxis {
@@ -269,6 +291,12 @@ SignedAxis AxisOf(const Vec3i& v) {
     if (value != 0) return {a, value};
   }
   return {kAxisX, 1};  // unreachable: the outward directions are unit vectors
+}
+
+Vec3i UnitAlong(int axis, int sign) {
+  Vec3i v{};
+  v[static_cast<std::size_t>(axis)] = sign;
+  return v;
 }
 
 int SliceAt(int axis, int layer) {
@@ -289,7 +317,7 @@ void Resolve(const std::vector<WrittenStep>& written, std::vector<NotationStep>*
     auto turn = [&](int layer) {
       steps->push_back(NotationStep{NotationStep::Kind::kSliceTurn,
                                     SliceTurn{SliceAt(axis.axis, layer), reverse},
-                                    CubeRotation{}});
+                                    CubeRotation{}, step.quarters});
     };
     switch (step.layers) {
       case Layers::kOuter:
@@ -302,40 +330,35 @@ void Resolve(const std::vector<WrittenStep>& written, std::vector<NotationStep>*
         turn(axis.sign);
         turn(0);
         break;
-      case Layers::kWholeCube: {
+      case Layers::kWholeCube:
         steps->push_back(NotationStep{NotationStep::Kind::kCubeRotation, SliceTurn{},
-                                      CubeRotation{axis.axis, reverse}});
-        // A face name now means the face the rotation brought to that side, so the frame's
-        // axes take the inverse quarter turn: clockwise about the other end of the axis.
-        Vec3i back = outward;
-        if (!step.reverse) {
-          for (int& value : back) value = -value;
+                                      CubeRotation{axis.axis, reverse}, step.quarters});
+        for (int q = 0; q < step.quarters; ++q) {
+          TurnFrame(orientation, step.reverse ? Negated(outward) : outward);
         }
-        for (Vec3i& column : orientation) column = QuarterTurn(back, column);
         break;
-      }
     }
   }
 }
 
-struct SliceName {
+// The letter of kMoveLetters with these layers whose direction is +-direction, and whether the
+// turn about `direction` is its anticlockwise one.
+struct Written {
   char letter;
-  bool clockwiseReverse;  // the SliceTurn direction that is the name's clockwise turn
+  bool prime;
 };
-
-// By slice, as kSlices orders them; the middle slices as the face they follow: S as F, M as
-// L, E as D.
-constexpr std::array<SliceName, kSliceCount> kSliceNotation = {{
-    {'B', true},
-    {'S', false},
-    {'F', false},
-    {'R', true},
-    {'M', false},
-    {'L', false},
-    {'U', false},
-    {'E', true},
-    {'D', true},
-}};
+Written LetterFor(Layers layers, const Vec3i& direction) {
+  for (const MoveLetter& move : kMoveLetters) {
+    if (move.layers != layers) continue;
+    if (move.outward == direction) return {move.letter, false};
+    if (move.outward == Negated(direction)) {
+      // An outer face is named by its own side; a middle slice or a rotation by its one letter.
+      if (layers == Layers::kOuter) continue;
+      return {move.letter, true};
+    }
+  }
+  return {'?', false};  // unreachable: every direction has its letters
+}
 
 }  // namespace
 
@@ -347,26 +370,41 @@ NotationParse ParseMoveNotation(std::string_view text) {
   return result;
 }
 
-std::string SliceTurnNotation(SliceTurn turn, bool half) {
-  if (turn.slice < 0 || turn.slice >= kSliceCount) return {};
-  const SliceName& name = kSliceNotation[static_cast<std::size_t>(turn.slice)];
-  std::string text(1, name.letter);
-  if (half) {
-    text += '2';
-  } else if (turn.reverse != name.clockwiseReverse) {
-    text += '\'';
-  }
-  return text;
-}
-
-std::string FormatMoveNotation(std::span<const SliceTurn> turns) {
+std::string FormatMoveNotation(std::span<const NotationStep> steps) {
+  Orientation orientation = kStartOrientation;
   std::string text;
-  for (std::size_t i = 0; i < turns.size(); ++i) {
-    const bool half = i + 1 < turns.size() && turns[i + 1].slice == turns[i].slice &&
-                      turns[i + 1].reverse == turns[i].reverse;
+  for (const NotationStep& step : steps) {
+    const bool rotation = step.kind == NotationStep::Kind::kCubeRotation;
+    if (!rotation && (step.turn.slice < 0 || step.turn.slice >= kSliceCount)) continue;
+    const SliceInfo& slice = kSlices[static_cast<std::size_t>(rotation ? 0 : step.turn.slice)];
+    const int axis = rotation ? step.rotation.axis : slice.axis;
+    const bool reverse = rotation ? step.rotation.reverse : step.turn.reverse;
+    // The clockwise direction of the turn, on the cube and in the notation's frame.
+    const Vec3i about = UnitAlong(axis, reverse ? -1 : 1);
+    const Vec3i written = ApplyInverse(orientation, about);
+    Written name{};
+    if (rotation) {
+      name = LetterFor(Layers::kWholeCube, written);
+    } else {
+      const int layer = slice.layer;
+      if (layer == 0) {
+        name = LetterFor(Layers::kMiddle, written);
+      } else {
+        const Vec3i face = ApplyInverse(orientation, UnitAlong(axis, layer));
+        name = LetterFor(Layers::kOuter, face);
+        name.prime = face != written;
+      }
+    }
     if (!text.empty()) text += ' ';
-    text += SliceTurnNotation(turns[i], half);
-    if (half) ++i;
+    text += name.letter;
+    if (step.quarters == 2) {
+      text += '2';
+    } else if (name.prime) {
+      text += '\'';
+    }
+    if (rotation) {
+      for (int q = 0; q < step.quarters; ++q) TurnFrame(orientation, about);
+    }
   }
   return text;
 }

@@ -25,18 +25,21 @@ struct CubeRotation {
   bool reverse;
 };
 
-// One quarter step of a parsed sequence, in the cube's own slices and axes: the face names are
-// already resolved through the rotations before them.
+// One move of a parsed sequence, in the cube's own slices and axes: the face names are already
+// resolved through the rotations before them. A half turn is one step of two quarter turns
+// (reverse then says which way it was written); a wide turn is two steps, the face's and the
+// middle slice's.
 struct NotationStep {
   enum class Kind { kSliceTurn, kCubeRotation };
   Kind kind;
   SliceTurn turn;         // kSliceTurn
   CubeRotation rotation;  // kCubeRotation
+  int quarters = 1;       // 1 or 2
 };
 
-// The most quarter steps one sequence may make, brackets expanded, and the most a bracket may
+// The most quarter turns one sequence may make, brackets expanded, and the most a bracket may
 // repeat its group and nest: no text, however written, costs more than this to read or play.
-inline constexpr std::size_t kMaxNotationSteps = 10000;
+inline constexpr std::size_t kMaxNotationQuarters = 10000;
 inline constexpr int kMaxRepeatCount = 99;
 inline constexpr int kMaxBracketDepth = 8;
 
@@ -49,11 +52,9 @@ struct NotationParse {
 
 NotationParse ParseMoveNotation(std::string_view text);
 
-// The turns in notation, separated by single blanks: two equal quarter turns in a row are one
-// half turn ("R2"), so that reading the text back gives the same cube by the same turns.
-std::string FormatMoveNotation(std::span<const SliceTurn> turns);
-
-// The name of one quarter turn ("R", "R'", "M", "E'") or, when half, of two ("R2").
-std::string SliceTurnNotation(SliceTurn turn, bool half);
+// The steps in notation, separated by single blanks, the face names after a rotation in the
+// orientation it leaves: reading the text back gives the same steps, except that a half turn
+// is written "R2" whichever way it went.
+std::string FormatMoveNotation(std::span<const NotationStep> steps);
 
 }  // namespace quorb

@@ -15,7 +15,8 @@
 namespace quorb {
 namespace {
 
-// "3-" slice 3 by -pi/2, "6+" slice 6 by +pi/2; "X-" the whole cube about x by -pi/2.
+// "3-" slice 3 by -pi/2, "6+" slice 6 by +pi/2, "3-2" twice; "X-" the whole cube about x by
+// -pi/2.
 std::string Describe(const std::vector<NotationStep>& steps) {
   std::string text;
   for (const NotationStep& step : steps) {
@@ -27,6 +28,7 @@ std::string Describe(const std::vector<NotationStep>& steps) {
       text += "XYZ"[step.rotation.axis];
       text += step.rotation.reverse ? '-' : '+';
     }
+    if (step.quarters == 2) text += '2';
   }
   return text;
 }
@@ -42,22 +44,22 @@ struct ParseCase {
 const ParseCase kParseCases[] = {
     {"each face clockwise", "U D F B L R", "6+ 8- 2+ 0- 5+ 3-"},
     {"each face anticlockwise", "U' D' F' B' L' R'", "6- 8+ 2- 0+ 5- 3+"},
-    {"half turns both ways", "R2 R2' R'2", "3- 3- 3+ 3+ 3+ 3+"},
+    {"half turns both ways", "R2 R2' R'2", "3-2 3+2 3+2"},
     {"three quarters is the inverse", "R3 R3'", "3+ 3-"},
     {"middle slices as L, D and F", "M E S M' E' S'", "4+ 7- 1+ 4- 7+ 1-"},
-    {"wide turns with w or in lowercase", "Uw u' Rw2 r", "6+ 7+ 6- 7- 3- 4- 3- 4- 3- 4-"},
+    {"wide turns with w or in lowercase", "Uw u' Rw2 r", "6+ 7+ 6- 7- 3-2 4-2 3- 4-"},
     {"x as R", "x", "X-"},
     {"y as U", "y", "Y+"},
     {"z as F", "z", "Z+"},
     {"a rotation back", "x'", "X+"},
-    {"a half rotation", "y2", "Y+ Y+"},
+    {"a half rotation", "y2", "Y+2"},
     {"capital X", "X", "X-"},
     {"capital Y", "Y'", "Y-"},
-    {"capital Z", "Z2", "Z+ Z+"},
+    {"capital Z", "Z2", "Z+2"},
     {"after x the top is the old front", "x U", "X- 2+"},
     {"after y the right is the old back", "y R", "Y+ 0-"},
     {"after z the top is the old left", "z U", "Z+ 5+"},
-    {"after x2 the top is the old bottom", "x2 U", "X- X- 8-"},
+    {"after x2 the top is the old bottom", "x2 U", "X-2 8-"},
     {"rotations compose", "x y U R", "X- Z+ 2+ 6+"},
     {"a middle slice after a rotation", "y M", "Y+ 1+"},
     {"no blanks needed", "RUR'U'", "3- 6+ 3+ 6-"},
@@ -122,22 +124,35 @@ TEST(MoveNotation, NamesTheFirstMistakeAndReadsNothing) {
 TEST(MoveNotation, TakesSequencesUpToTheTurnLimit) {
   const NotationParse limit = ParseMoveNotation("((R R R R R)50)40");
   EXPECT_EQ(limit.error, "");
-  EXPECT_EQ(limit.steps.size(), kMaxNotationSteps);
+  EXPECT_EQ(limit.steps.size(), kMaxNotationQuarters);
   const NotationParse over = ParseMoveNotation("((R R R R R)50)40 R");
   EXPECT_EQ(over.error, "More than 10000 turns at character 19");
+  // A wide half turn is four quarter turns.
+  EXPECT_EQ(ParseMoveNotation("((Uw2)50)50").error, "");
+  EXPECT_EQ(ParseMoveNotation("((Uw2)50)50 R").error, "More than 10000 turns at character 13");
 }
 
-// A quarter turn of every slice of the axis: the whole cube turned on its stickers.
-void Rotate(CubeStickers& cube, const CubeRotation& rotation) {
+// A quarter turn of every slice of the axis, as often as the step says: the whole cube turned on
+// its stickers.
+void Rotate(CubeStickers& cube, const NotationStep& step) {
   for (int slice = 0; slice < kSliceCount; ++slice) {
-    if (kSlices[static_cast<std::size_t>(slice)].axis != rotation.axis) continue;
-    const int turns = ElementaryTurnCount(SliceTurn{slice, rotation.reverse});
-    for (int i = 0; i < turns; ++i) ApplySliceTurn(cube, slice);
+    if (kSlices[static_cast<std::size_t>(slice)].axis != step.rotation.axis) continue;
+    const int turns = ElementaryTurnCount(SliceTurn{slice, step.rotation.reverse});
+    for (int i = 0; i < turns * step.quarters; ++i) ApplySliceTurn(cube, slice);
   }
 }
 
-void Turn(CubeStickers& cube, const SliceTurn& turn) {
-  for (int i = 0; i < ElementaryTurnCount(turn); ++i) ApplySliceTurn(cube, turn.slice);
+void Turn(CubeStickers& cube, const NotationStep& step) {
+  const int turns = ElementaryTurnCount(step.turn) * step.quarters;
+  for (int i = 0; i < turns; ++i) ApplySliceTurn(cube, step.turn.slice);
+}
+
+void Apply(CubeStickers& cube, const NotationStep& step) {
+  if (step.kind == NotationStep::Kind::kSliceTurn) {
+    Turn(cube, step);
+  } else {
+    Rotate(cube, step);
+  }
 }
 
 // Applies each move on its own, read in the start orientation, with the rotations turning the
@@ -149,13 +164,7 @@ CubeStickers HeldCube(const std::string& text) {
   while (words >> word) {
     const NotationParse parse = ParseMoveNotation(word);
     EXPECT_EQ(parse.error, "") << word;
-    for (const NotationStep& step : parse.steps) {
-      if (step.kind == NotationStep::Kind::kSliceTurn) {
-        Turn(cube, step.turn);
-      } else {
-        Rotate(cube, step.rotation);
-      }
-    }
+    for (const NotationStep& step : parse.steps) Apply(cube, step);
   }
   return cube;
 }
@@ -167,12 +176,12 @@ CubeStickers ViewedCube(const std::string& text) {
   CubeStickers cube = test::LabelledCube();
   const NotationParse parse = ParseMoveNotation(text);
   EXPECT_EQ(parse.error, "") << text;
-  std::vector<CubeRotation> rotations;
+  std::vector<NotationStep> rotations;
   for (const NotationStep& step : parse.steps) {
     if (step.kind == NotationStep::Kind::kSliceTurn) {
-      Turn(cube, step.turn);
+      Turn(cube, step);
     } else {
-      rotations.push_back(step.rotation);
+      rotations.push_back(step);
     }
   }
   for (auto it = rotations.rbegin(); it != rotations.rend(); ++it) Rotate(cube, *it);
@@ -206,52 +215,89 @@ TEST(MoveNotation, KnownIdentitiesHold) {
   EXPECT_EQ(HeldCube("Rw"), HeldCube("R M'"));
 }
 
+NotationStep Slice(int slice, bool reverse, int quarters = 1) {
+  return NotationStep{NotationStep::Kind::kSliceTurn, SliceTurn{slice, reverse}, CubeRotation{},
+                      quarters};
+}
+
+NotationStep Rotation(int axis, bool reverse, int quarters = 1) {
+  return NotationStep{NotationStep::Kind::kCubeRotation, SliceTurn{}, CubeRotation{axis, reverse},
+                      quarters};
+}
+
 struct FormatCase {
   const char* name;
-  std::vector<SliceTurn> turns;
+  std::vector<NotationStep> steps;
   const char* text;
 };
 
-TEST(MoveNotation, WritesTurnsInNotation) {
+TEST(MoveNotation, WritesStepsInNotation) {
   const FormatCase kCases[] = {
-      {"each face clockwise", {{6, false}, {8, true}, {2, false}, {0, true}, {5, false}, {3, true}},
+      {"each face clockwise",
+       {Slice(6, false), Slice(8, true), Slice(2, false), Slice(0, true), Slice(5, false),
+        Slice(3, true)},
        "U D F B L R"},
       {"each face anticlockwise",
-       {{6, true}, {8, false}, {2, true}, {0, false}, {5, true}, {3, false}},
+       {Slice(6, true), Slice(8, false), Slice(2, true), Slice(0, false), Slice(5, true),
+        Slice(3, false)},
        "U' D' F' B' L' R'"},
-      {"middle slices", {{4, false}, {7, true}, {1, false}, {4, true}, {7, false}, {1, true}},
+      {"middle slices",
+       {Slice(4, false), Slice(7, true), Slice(1, false), Slice(4, true), Slice(7, false),
+        Slice(1, true)},
        "M E S M' E' S'"},
-      {"two equal quarters are a half turn", {{3, true}, {3, true}, {3, false}, {3, false}},
-       "R2 R2"},
-      {"three equal quarters", {{6, false}, {6, false}, {6, false}}, "U2 U"},
-      {"opposite quarters stay apart", {{6, false}, {6, true}}, "U U'"},
+      {"half turns whichever way", {Slice(3, true, 2), Slice(3, false, 2)}, "R2 R2"},
+      {"equal quarters stay apart", {Slice(6, false), Slice(6, false)}, "U U"},
+      {"x as R", {Rotation(kAxisX, true)}, "x"},
+      {"y back", {Rotation(kAxisY, true)}, "y'"},
+      {"z as F", {Rotation(kAxisZ, false)}, "z"},
+      {"a rotation after x", {Rotation(kAxisX, true), Rotation(kAxisY, false)}, "x z'"},
+      {"the old front after x is on top", {Rotation(kAxisX, true), Slice(2, false)}, "x U"},
+      {"the old back after y is on the right", {Rotation(kAxisY, false), Slice(0, true)}, "y R"},
+      {"the old bottom after x2 is on top", {Rotation(kAxisX, true, 2), Slice(8, true)}, "x2 U"},
+      {"a middle slice after y", {Rotation(kAxisY, false), Slice(1, false)}, "y M"},
+      {"a slice outside the cube is left out", {Slice(9, false), Slice(-1, true)}, ""},
       {"nothing", {}, ""},
   };
-  for (const FormatCase& c : kCases) EXPECT_EQ(FormatMoveNotation(c.turns), c.text) << c.name;
+  for (const FormatCase& c : kCases) EXPECT_EQ(FormatMoveNotation(c.steps), c.text) << c.name;
 }
 
-TEST(MoveNotation, WrittenTurnsReadBackToTheSameCube) {
+TEST(MoveNotation, WrittenStepsReadBackTheSame) {
   std::mt19937 generator(12);
-  std::vector<SliceTurn> turns;
-  for (int i = 0; i < 400; ++i) {
-    turns.push_back(SliceTurn{static_cast<int>(generator() % kSliceCount), generator() % 2 == 0});
-    // Runs of equal turns, which the text writes as half turns.
-    if (generator() % 3 == 0) turns.push_back(turns.back());
+  std::vector<NotationStep> steps;
+  for (int i = 0; i < 600; ++i) {
+    const bool reverse = generator() % 2 == 0;
+    const int quarters = generator() % 4 == 0 ? 2 : 1;
+    if (generator() % 5 == 0) {
+      steps.push_back(Rotation(static_cast<int>(generator() % 3), reverse, quarters));
+    } else {
+      steps.push_back(Slice(static_cast<int>(generator() % kSliceCount), reverse, quarters));
+    }
   }
-  CubeStickers turned = test::LabelledCube();
-  for (const SliceTurn& turn : turns) Turn(turned, turn);
-
-  const std::string text = FormatMoveNotation(turns);
+  const std::string text = FormatMoveNotation(steps);
   const NotationParse parse = ParseMoveNotation(text);
-  ASSERT_EQ(parse.error, "");
-  ASSERT_EQ(parse.steps.size(), turns.size());
+  ASSERT_EQ(parse.error, "") << text;
+  ASSERT_EQ(parse.steps.size(), steps.size()) << text;
+  CubeStickers written = test::LabelledCube();
   CubeStickers read = test::LabelledCube();
-  for (std::size_t i = 0; i < turns.size(); ++i) {
-    ASSERT_EQ(parse.steps[i].kind, NotationStep::Kind::kSliceTurn);
-    EXPECT_EQ(parse.steps[i].turn.slice, turns[i].slice) << i;
-    Turn(read, parse.steps[i].turn);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const NotationStep& a = steps[i];
+    const NotationStep& b = parse.steps[i];
+    ASSERT_EQ(b.kind, a.kind) << i;
+    EXPECT_EQ(b.quarters, a.quarters) << i;
+    // A half turn's direction is not written.
+    const bool sameWay = a.quarters == 2 || (a.kind == NotationStep::Kind::kSliceTurn
+                                                 ? b.turn.reverse == a.turn.reverse
+                                                 : b.rotation.reverse == a.rotation.reverse);
+    if (a.kind == NotationStep::Kind::kSliceTurn) {
+      EXPECT_EQ(b.turn.slice, a.turn.slice) << i;
+    } else {
+      EXPECT_EQ(b.rotation.axis, a.rotation.axis) << i;
+    }
+    EXPECT_TRUE(sameWay) << i;
+    Apply(written, a);
+    Apply(read, b);
   }
-  EXPECT_EQ(read, turned);
+  EXPECT_EQ(read, written);
 }
 
 }  // namespace
