@@ -1,5 +1,6 @@
 #include "interaction/animated_turn.h"
 
+#include "interaction/cube_history.h"
 #include "model/slice_turn.h"
 #include "platform/kernel.h"
 #include "state/gesture_state.h"
@@ -16,7 +17,7 @@ constexpr platform::DWORD kFramePauseMs = 15;
 
 }  // namespace
 
-void AnimateSliceTurn(int slice, bool reverse) {
+void AnimateSliceTurn(int slice, bool reverse, TurnRecording recording) {
   if (slice < 0 || slice >= kSliceCount) return;
   MarkTurningSlice(slice);
   if (reverse) g_turnSign = -g_turnSign;
@@ -48,6 +49,14 @@ void AnimateSliceTurn(int slice, bool reverse) {
 
   g_turnState = kTurnIdle;
   RenderFrame();
+  if (recording == TurnRecording::kRecord) RecordTurn({slice, reverse, false});
+}
+
+void AnimateHalfTurn(int slice, bool reverse, TurnRecording recording) {
+  if (slice < 0 || slice >= kSliceCount) return;
+  AnimateSliceTurn(slice, reverse, TurnRecording::kReplay);
+  AnimateSliceTurn(slice, reverse, TurnRecording::kReplay);
+  if (recording == TurnRecording::kRecord) RecordTurn({slice, reverse, true});
 }
 
 }  // namespace quorb

@@ -12,6 +12,9 @@ inline constexpr platform::UINT kMainMenuResource = 101;
 inline constexpr platform::UINT kCommandOpenCube = 40018;
 inline constexpr platform::UINT kCommandSaveCubeAs = 40019;
 inline constexpr platform::UINT kCommandExit = 40011;
+// Edit
+inline constexpr platform::UINT kCommandUndo = 40045;
+inline constexpr platform::UINT kCommandRedo = 40046;
 // Options
 inline constexpr platform::UINT kCommandReset = 40005;
 inline constexpr platform::UINT kCommandMix = 40006;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interaction/color_repaint.h"
+#include "interaction/cube_history.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_file.h"
 #include "model/cube_model.h"
@@ -58,6 +59,7 @@ void OpenCubeCommand() {
   platform::OPENFILENAME dialog =
       CubeFileDialog(kOpenDialogTitle, platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST);
   if (!ChoosePath(platform::GetOpenFileName, dialog, kOpenCubeCaption)) return;
+  const CubeSnapshot before = CurrentCube();
   switch (ReadCubeFile(g_fileName, CubeModel, g_faceColors)) {
     case CubeFileResult::kOk:
       break;
@@ -73,6 +75,7 @@ void OpenCubeCommand() {
       Tell(kCannotOpenCubeText, kOpenCubeCaption);
       return;
   }
+  RecordCubeChange(CubeChange::kOpenCube, before);
   // A solution found for the cube that was there no longer fits.
   AbandonPlayback();
   RenderFrame();

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "interaction/animated_turn.h"
+#include "interaction/cube_history.h"
 #include "interaction/keyboard.h"
 #include "model/cube_model.h"
 #include "state/gesture_state.h"
@@ -240,9 +241,11 @@ bool SliceDragMove(int x, int y) {
     PickUnderCursor();
     if (g_paintColor != kNoPaintColor && g_pickedSticker != kNoSticker) {
       const StickerId id = g_pickedSticker;
+      const CubeSnapshot before = CurrentCube();
       CubeModel[static_cast<std::size_t>(
           StickerIndex(StickerIdFace(id), StickerIdRow(id), StickerIdColumn(id)))] =
           static_cast<std::uint8_t>(g_paintColor);
+      RecordCubeChange(CubeChange::kPaint, before);
       g_paintPressed = true;
       AbandonPlaybackForTurn();
       RenderFrame();
@@ -296,6 +299,7 @@ void ReleaseSliceDrag() {
     const int turns = SnapElementaryTurns(g_dragAngle, g_turnSlice);
     if (turns != 0) AbandonPlaybackForTurn();
     for (int i = 0; i < turns; ++i) ApplySliceTurn(g_turnSlice);
+    if (turns != 0) RecordTurn(TurnOfElementaryTurns(g_turnSlice, turns));
   }
   ResetSliceGesture();
   g_turnState = kTurnIdle;

@@ -231,14 +231,19 @@ void PlayNextSolutionMove() {
     reverse = !reverse;
     ++p;
   }
+  bool half = false;
   if (text[p] == '\'') {
     reverse = !reverse;
     ++p;
   } else if (text[p] == '2') {
-    AnimateSliceTurn(slice, reverse);
+    half = true;
     ++p;
   }
-  AnimateSliceTurn(slice, reverse);
+  if (half) {
+    AnimateHalfTurn(slice, reverse);
+  } else {
+    AnimateSliceTurn(slice, reverse);
+  }
   if (text[p] != '\0') ++p;
   g_solutionPos = p;
   if (text[p] == '\0') EndPlayback();

@@ -7,6 +7,7 @@
 
 #include "interaction/command_ids.h"
 #include "interaction/cube_file_commands.h"
+#include "interaction/cube_history.h"
 #include "interaction/keyboard.h"
 #include "interaction/mouse_input.h"
 #include "interaction/solve_bridge.h"
@@ -95,7 +96,9 @@ void ExitCommand(platform::HWND window) {
 // Reset and Mix change the cube under a playback, whose remaining moves would no longer fit.
 void ResetCommand() {
   AbandonPlayback();
+  const CubeSnapshot before = CurrentCube();
   ResetCube();
+  RecordCubeChange(CubeChange::kReset, before);
   RenderFrame();
 }
 
@@ -103,10 +106,12 @@ void MixCommand() {
   // Seeded from the tick count, so every Mix is a fresh sequence.
   std::mt19937 generator(platform::GetTickCount());
   AbandonPlayback();
+  const CubeSnapshot before = CurrentCube();
   for (int turn = 0; turn < kMixTurns; ++turn) {
     ApplySliceTurn(static_cast<int>(generator() % kSliceCount));
     RenderFrame();
   }
+  RecordCubeChange(CubeChange::kMix, before);
 }
 
 void TimeLimitCommand(UINT id) {
@@ -172,6 +177,8 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     {kCommandOpenCube, OpenCubeCommand},
     {kCommandSaveCubeAs, SaveCubeAsCommand},
     {kCommandExit, ExitCommand},
+    {kCommandUndo, UndoCommand},
+    {kCommandRedo, RedoCommand},
     {kCommandReset, ResetCommand},
     {kCommandMix, MixCommand},
     {kCommandSolve, SolveCommand},

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "interaction/color_repaint.h"
+#include "interaction/cube_history.h"
 #include "model/cube_model.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
@@ -128,9 +129,11 @@ void ChooseRowColor(HWND window, int row) {
   chooser.lpCustColors = g_customColors.data();
   chooser.Flags = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
   if (ChooseColor(&chooser) != 0) {
+    const CubeSnapshot before = CurrentCube();
     entry = kOpaque | (static_cast<std::uint32_t>(GetRValue(chooser.rgbResult)) << 16) |
             (static_cast<std::uint32_t>(GetGValue(chooser.rgbResult)) << 8) |
             GetBValue(chooser.rgbResult);
+    RecordCubeChange(CubeChange::kColors, before);
     RepaintColorWindows();
   }
   RenderFrame();

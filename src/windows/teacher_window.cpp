@@ -10,6 +10,8 @@
 
 #include "interaction/animated_turn.h"
 #include "interaction/command_ids.h"
+#include "interaction/keyboard.h"
+#include "interaction/cube_history.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
 #include "model/slice_turn.h"
@@ -262,6 +264,7 @@ void SetUpStepExample() {
   const int step = CurrentStep();
   const std::size_t kindIndex = tutorial::StepExampleKind[static_cast<std::size_t>(step)];
   const ExampleKind& kind = kExampleKinds[std::min(kindIndex, kExampleKinds.size() - 1)];
+  const CubeSnapshot before = CurrentCube();
   for (int index = 0; index < kStickerCount; ++index) {
     CubeModel[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(
         KeepsSolvedColor(kind, index) ? StickerAt(index).face : kEmptyColor);
@@ -269,6 +272,7 @@ void SetUpStepExample() {
   if (kind.stepZeroPairs) ApplyPairs(tutorial::StepStickerPairs(0));
   // Step 0's own pairs only serve the steps of kind 2.
   if (step != 0) ApplyPairs(tutorial::StepStickerPairs(step));
+  RecordCubeChange(CubeChange::kExample, before);
   RenderFrame();
 }
 

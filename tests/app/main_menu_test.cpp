@@ -35,6 +35,8 @@ TEST_F(MainMenuTest, EveryItemStartsAsTheMenuResourceSays) {
       {40018, "40018 unchecked enabled \"Open Cube\""},
       {40019, "40019 unchecked enabled \"Save Cube As\""},
       {40011, "40011 unchecked enabled \"Exit\""},
+      {40045, "40045 unchecked grayed \"Undo\""},
+      {40046, "40046 unchecked grayed \"Redo\""},
       {40005, "40005 unchecked enabled \"Reset\""},
       {40006, "40006 unchecked enabled \"Mix\""},
       {40029, "40029 checked enabled \"Under 2 Seconds\""},
@@ -75,12 +77,14 @@ TEST_F(MainMenuTest, EveryItemStartsAsTheMenuResourceSays) {
   EXPECT_EQ(program.Print("title"), "Quorb Cube");
 }
 
-TEST_F(MainMenuTest, MenuBarHoldsFileOptionsAndHelpInOrder) {
+TEST_F(MainMenuTest, MenuBarHoldsFileEditOptionsAndHelpInOrder) {
   const quorb::platform::HMENU bar = quorb::platform::GetMenu(quorb::g_mainWindow);
-  ASSERT_EQ(quorb::platform::GetMenuItemCount(bar), 3);
-  const char* names[] = {"File", "Options", "Help"};
-  for (unsigned i = 0; i < 3; ++i) {
-    EXPECT_EQ(quorb::platform::GetMenuItemText(bar, i, quorb::platform::MF_BYPOSITION), names[i]);
+  ASSERT_EQ(quorb::platform::GetMenuItemCount(bar), 4);
+  const char* names[] = {"File", "Edit", "Options", "Help"};
+  for (unsigned i = 0; i < 4; ++i) {
+    EXPECT_EQ(quorb::platform::MenuTextShown(
+                  quorb::platform::GetMenuItemText(bar, i, quorb::platform::MF_BYPOSITION)),
+              names[i]);
   }
 }
 
