@@ -10,7 +10,6 @@
 
 #include "interaction/animated_turn.h"
 #include "interaction/command_ids.h"
-#include "interaction/keyboard.h"
 #include "interaction/cube_history.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
