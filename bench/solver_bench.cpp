@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "quorb-solve/cube_text.h"
-#include "quorb-solve/random_cube.h"
+#include "solver/cube_text.h"
+#include "solver/random_cube.h"
 #include "solver/two_phase_solver.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "quorb-solve/cube_text.h"
-#include "quorb-solve/quoted_input.h"
+#include "solver/cube_text.h"
+#include "solver/quoted_input.h"
 #include "solver/cubie_input.h"
 #include "solver/two_phase_solver.h"
 #include "support/cube_turns.h"

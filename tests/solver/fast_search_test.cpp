@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "quorb-solve/random_cube.h"
+#include "solver/random_cube.h"
 #include "solver/search_direction.h"
 #include "solver_test_support.h"
 #include "support/cube_turns.h"

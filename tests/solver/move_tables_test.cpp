@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "quorb-solve/random_cube.h"
+#include "solver/random_cube.h"
 #include "solver/coordinates.h"
 #include "solver/solution_text.h"
 #include "solver_test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "quorb-solve/random_cube.h"
+#include "solver/random_cube.h"
 #include "solver_test_support.h"
 #include "support/cube_turns.h"
 

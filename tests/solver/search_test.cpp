@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "quorb-solve/random_cube.h"
+#include "solver/random_cube.h"
 #include "solver/solution_text.h"
 #include "solver_test_support.h"
 #include "support/cube_turns.h"

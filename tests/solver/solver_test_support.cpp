@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "quorb-solve/cube_text.h"
+#include "solver/cube_text.h"
 #include "support/cube_turns.h"
 
 namespace quorb::solver {

@@ -1,6 +1,6 @@
 // The conversion between the 20-token line and the solver's fixed-field buffers, and back from
 // the solver's solution text to an output line.
-#include "quorb-solve/cube_text.h"
+#include "solver/cube_text.h"
 
 #include <gtest/gtest.h>
 

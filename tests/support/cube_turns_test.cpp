@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "quorb-solve/random_cube.h"
+#include "solver/random_cube.h"
 
 namespace quorb::test {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quorb-solve/random_cube.h"
+#include "solver/random_cube.h"
 #include "solver/two_phase_solver.h"
 #include "support/cube_turns.h"
 #include "support/shell_command.h"

@@ -1,6 +1,6 @@
 // How error lines show input: every byte that a terminal could act on, or that would end a C
 // string, comes out as a visible escape, and a quoted token is cut after 40 bytes.
-#include "quorb-solve/quoted_input.h"
+#include "solver/quoted_input.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "quorb-solve/cube_text.h"
-#include "quorb-solve/random_cube.h"
+#include "solver/cube_text.h"
+#include "solver/random_cube.h"
 #include "solver/cubie_input.h"
 
 namespace quorb::cubetext {

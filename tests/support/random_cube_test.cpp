@@ -1,7 +1,7 @@
 // The random cube generator: reproducible per seed, only reachable cubes, and no bias that a
 // count over many cubes would show. Every draw is fixed by its seed, so none of these
 // checks can fail by chance on one run and pass on the next.
-#include "quorb-solve/random_cube.h"
+#include "solver/random_cube.h"
 
 #include <gtest/gtest.h>
 

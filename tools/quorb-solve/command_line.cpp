@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "quorb-solve/quoted_input.h"
+#include "solver/quoted_input.h"
 
 namespace quorb::solvetool {
 

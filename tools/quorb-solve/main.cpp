@@ -22,9 +22,9 @@
 
 #include "quorb-solve/checked_output.h"
 #include "quorb-solve/command_line.h"
-#include "quorb-solve/cube_text.h"
-#include "quorb-solve/quoted_input.h"
-#include "quorb-solve/random_cube.h"
+#include "solver/cube_text.h"
+#include "solver/quoted_input.h"
+#include "solver/random_cube.h"
 #include "solver/two_phase_solver.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "quorb-solve/quoted_input.h"
+#include "solver/quoted_input.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "quorb-solve/random_cube.h"
+#include "solver/random_cube.h"
 
 #include <limits>
 #include <utility>

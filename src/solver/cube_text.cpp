@@ -1,9 +1,9 @@
-#include "quorb-solve/cube_text.h"
+#include "solver/cube_text.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "quorb-solve/quoted_input.h"
+#include "solver/quoted_input.h"
 
 namespace quorb::cubetext {
 

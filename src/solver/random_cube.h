@@ -1,7 +1,7 @@
-// Random cubes drawn uniformly from the cube group, for quorb-solve --random, the tests and
-// the benchmarks. The draw depends only on the seed: the engine is std::mt19937_64, whose
-// output the standard fixes, and the reduction to a range is our own, so every standard
-// library prints the same cubes for a seed.
+// Random cubes drawn uniformly from the cube group, for quorb-solve --random, the program's
+// Scramble, the tests and the benchmarks. The draw depends only on the seed: the engine is
+// std::mt19937_64, whose output the standard fixes, and the reduction to a range is our own, so
+// every standard library prints the same cubes for a seed.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "quorb-solve/cube_text.h"
+#include "solver/cube_text.h"
 
 namespace quorb::cubetext {
 
