@@ -2,10 +2,11 @@
 #
 # Embeds each file in <target> (an executable) as a resource of the window system, found with
 # FindResource(module, name, type). A type or a name is a number or a string of letters, digits,
-# "_", "-" and "."; the types RT_CURSOR, RT_BITMAP, RT_ICON, RT_MENU, RT_STRING, RT_RCDATA,
-# RT_GROUP_CURSOR and RT_GROUP_ICON stand for their numbers. A relative file is taken from the
-# calling folder's source folder; a file that another rule generates may be given by its full
-# path in the build folder. The table is generated at build time, so the data follows the files.
+# "_", "-" and "."; the types RT_CURSOR, RT_BITMAP, RT_ICON, RT_MENU, RT_STRING, RT_ACCELERATOR,
+# RT_RCDATA, RT_GROUP_CURSOR and RT_GROUP_ICON stand for their numbers. A relative file is taken
+# from the calling folder's source folder; a file that another rule generates may be given by its
+# full path in the build folder. The table is generated at build time, so the data follows the
+# files.
 #
 #   quorb_add_resources(quorbcube
 #     RT_MENU 101 menu.txt
@@ -21,6 +22,7 @@ function(quorb_add_resources target)
   set(known_RT_ICON 3)
   set(known_RT_MENU 4)
   set(known_RT_STRING 6)
+  set(known_RT_ACCELERATOR 9)
   set(known_RT_RCDATA 10)
   set(known_RT_GROUP_CURSOR 12)
   set(known_RT_GROUP_ICON 14)

@@ -45,8 +45,10 @@ struct Line {
   int number = 0;  // 1-based, in the file or in the -e text
   LineKind kind = LineKind::kQuit;
   unsigned id = 0;     // command, menu-state
-  char character = 0;  // key, shift-key
-  bool shift = false;  // shift-key: the key is typed with Shift held
+  char character = 0;    // key, shift-key, ctrl-key; press: what the key types, 0 for none
+  bool shift = false;    // shift-key, ctrl-key: the key is typed with Shift held
+  bool control = false;  // ctrl-key: the key is typed with Ctrl held
+  unsigned virtualKey = 0;  // press: the named key
   MouseButtonName button = MouseButtonName::kNone;
   MouseAction action = MouseAction::kMove;
   int x = 0;  // mouse: client point; size: client width and height

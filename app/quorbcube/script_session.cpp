@@ -50,6 +50,20 @@ void TypeShifted(platform::HWND window, char key) {
   platform::input::KeyUp(window, platform::VK_SHIFT);
 }
 
+// Ctrl goes down (and Shift, for a capital letter), the key goes down typing its control
+// character (a digit types none), the key and the modifiers go up.
+void TypeWithControl(platform::HWND window, char key, bool shift) {
+  constexpr char32_t kControlBase = 0x1F;  // Ctrl+A types 1, Ctrl+Z 26
+  const platform::UINT virtualKey = VirtualKeyOf(key);
+  const bool letter = virtualKey >= 'A' && virtualKey <= 'Z';
+  platform::input::KeyDown(window, platform::VK_CONTROL);
+  if (shift) platform::input::KeyDown(window, platform::VK_SHIFT);
+  platform::input::KeyDown(window, virtualKey, letter ? virtualKey & kControlBase : 0);
+  platform::input::KeyUp(window, virtualKey);
+  if (shift) platform::input::KeyUp(window, platform::VK_SHIFT);
+  platform::input::KeyUp(window, platform::VK_CONTROL);
+}
+
 std::string ClipboardText() {
   std::string text(static_cast<std::size_t>(platform::GetClipboardTextLength()) + 1, '\0');
   text.resize(static_cast<std::size_t>(
@@ -75,6 +89,8 @@ Session::~Session() {
 
 bool Session::Start() {
   UseHeadlessBackend();
+  // The program's own loop translates its accelerators first; the lines' dispatching does too.
+  platform::SetLoopMessageFilter(TranslateShortcutKey);
   ClearRecordedMessageBoxes();
   started_ = StartProgram(platform::GetModuleHandle(nullptr));
   if (!started_) {
@@ -119,7 +135,13 @@ bool Session::Execute(const Line& line) {
     case LineKind::kKey: {
       platform::HWND window = nullptr;
       if (!TargetWindow(line, &window)) return false;
-      if (line.shift) {
+      if (line.virtualKey != 0) {
+        platform::input::KeyDown(window, line.virtualKey,
+                                 static_cast<unsigned char>(line.character));
+        platform::input::KeyUp(window, line.virtualKey);
+      } else if (line.control) {
+        TypeWithControl(window, line.character, line.shift);
+      } else if (line.shift) {
         TypeShifted(window, line.character);
       } else {
         platform::input::Character(window, static_cast<unsigned char>(line.character));
@@ -240,7 +262,10 @@ bool Session::PrintMenuState(const Line& line) {
   const bool checked = (state & platform::MF_CHECKED) != 0;
   const bool grayed = (state & (platform::MF_GRAYED | platform::MF_DISABLED)) != 0;
   out_ << line.id << (checked ? " checked" : " unchecked") << (grayed ? " grayed" : " enabled")
-       << " " << Quoted(platform::GetMenuItemText(menu, line.id, platform::MF_BYCOMMAND)) << "\n";
+       << " "
+       << Quoted(platform::MenuTextShown(
+              platform::GetMenuItemText(menu, line.id, platform::MF_BYCOMMAND)))
+       << "\n";
   return true;
 }
 

@@ -72,6 +72,50 @@ bool ParseShiftKey(const LineText& text, Line& line) {
   return true;
 }
 
+// A letter or digit key typed with Ctrl held; a capital letter has Shift held as well.
+bool ParseControlKey(const LineText& text, Line& line) {
+  if (!ParseShiftKey(text, line)) return false;
+  line.shift = line.character >= 'A' && line.character <= 'Z';
+  line.control = true;
+  return true;
+}
+
+struct NamedKey {
+  std::string_view name;
+  unsigned virtualKey;
+  char character;  // what the key types, 0 for none
+};
+
+// The keys that type no letter or digit, by the names on them (and F1 to F12), with their
+// virtual-key codes.
+constexpr NamedKey kNamedKeys[] = {
+    {"Esc", 0x1B, '\x1b'},  {"Enter", 0x0D, '\r'},  {"Tab", 0x09, '\t'},
+    {"Space", 0x20, ' '},   {"Backspace", 0x08, '\b'}, {"PageUp", 0x21, 0},
+    {"PageDown", 0x22, 0},  {"End", 0x23, 0},        {"Home", 0x24, 0},
+    {"Left", 0x25, 0},      {"Up", 0x26, 0},         {"Right", 0x27, 0},
+    {"Down", 0x28, 0},
+};
+constexpr unsigned kVkF1 = 0x70;
+constexpr long long kFunctionKeys = 12;
+
+bool ParsePress(const LineText& text, Line& line) {
+  if (text.words.size() != 2) return false;
+  const std::string_view name = text.words[1];
+  line.character = 0;
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.name == name) {
+      line.virtualKey = key.virtualKey;
+      line.character = key.character;
+      return true;
+    }
+  }
+  if (name.size() < 2 || name[0] != 'F' || name[1] == '0') return false;
+  const auto number = Number(name.substr(1), 1, kFunctionKeys);
+  if (!number) return false;
+  line.virtualKey = kVkF1 + static_cast<unsigned>(*number - 1);
+  return true;
+}
+
 bool ParseMouse(const LineText& text, Line& line) {
   const std::vector<std::string_view>& words = text.words;
   std::size_t at = 1;
@@ -183,6 +227,7 @@ bool ParseTarget(const LineText& text, Line& line) {
 constexpr std::string_view kNoArguments[] = {""};
 constexpr std::string_view kIdForm[] = {"ID"};
 constexpr std::string_view kKeyForm[] = {"C"};
+constexpr std::string_view kPressForm[] = {"KEY"};
 constexpr std::string_view kMouseForm[] = {"left|right down|up|move X Y"};
 constexpr std::string_view kSizeForm[] = {"W H"};
 constexpr std::string_view kWaitForm[] = {"MS"};
@@ -198,6 +243,8 @@ constexpr Verb kVerbs[] = {
     {"command", LineKind::kCommand, kIdForm, ParseId},
     {"key", LineKind::kKey, kKeyForm, ParseKey},
     {"shift-key", LineKind::kKey, kKeyForm, ParseShiftKey},
+    {"ctrl-key", LineKind::kKey, kKeyForm, ParseControlKey},
+    {"press", LineKind::kKey, kPressForm, ParsePress},
     {"mouse", LineKind::kMouse, kMouseForm, ParseMouse},
     {"size", LineKind::kSize, kSizeForm, ParseSize},
     {"wait", LineKind::kWait, kWaitForm, ParseWait},

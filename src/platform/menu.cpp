@@ -3,6 +3,7 @@
 #include "platform/menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_map>
 
 #include "platform/detail/core.h"
@@ -261,6 +262,24 @@ BOOL DestroyMenu(HMENU menu) {
 BOOL IsMenu(HMENU menu) {
   auto [core, lock] = LockCore();
   return detail::FindMenuLocked(menu) != nullptr ? 1 : 0;
+}
+
+std::string MenuTextShown(std::string_view text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
+char MenuMnemonic(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    ++i;
+  }
+  return 0;
 }
 
 HMENU LoadMenuFromText(std::string_view text) {

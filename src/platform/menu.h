@@ -133,5 +133,9 @@ BOOL DrawMenuBar(HWND window);
 
 // Our own: an item's text as a string, "" when there is no such item.
 std::string GetMenuItemText(HMENU menu, UINT item, UINT flags);
+// Our own: a menu text as the menu shows it, its mnemonic mark taken out ("&File" is "File",
+// "&&" one "&"), and the letter that the mark makes the item's key, in upper case (0 for none).
+std::string MenuTextShown(std::string_view text);
+char MenuMnemonic(std::string_view text);
 
 }  // namespace quorb::platform

@@ -6,6 +6,7 @@
 // else is posted, WM_PAINT for a visible window with an invalid area (parents first), and
 // WM_TIMER for a timer whose time has come (earliest first).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <map>
@@ -71,6 +72,41 @@ Window* FindPaintInTreeLocked(Core& core, ThreadQueue& queue, Window* window, HW
 
 enum class Taken { kNothing, kMessage, kQuit };
 
+struct KeyTransition {
+  UINT message;
+  UINT virtualKey;  // 0: the message's wParam
+  bool down;
+};
+
+constexpr KeyTransition kKeyTransitions[] = {
+    {WM_KEYDOWN, 0, true},
+    {WM_SYSKEYDOWN, 0, true},
+    {WM_KEYUP, 0, false},
+    {WM_SYSKEYUP, 0, false},
+    {WM_LBUTTONDOWN, VK_LBUTTON, true},
+    {WM_LBUTTONDBLCLK, VK_LBUTTON, true},
+    {WM_LBUTTONUP, VK_LBUTTON, false},
+    {WM_RBUTTONDOWN, VK_RBUTTON, true},
+    {WM_RBUTTONDBLCLK, VK_RBUTTON, true},
+    {WM_RBUTTONUP, VK_RBUTTON, false},
+    {WM_MBUTTONDOWN, VK_MBUTTON, true},
+    {WM_MBUTTONDBLCLK, VK_MBUTTON, true},
+    {WM_MBUTTONUP, VK_MBUTTON, false},
+};
+
+// The keys held as of the message being handled, which TranslateAccelerator reads: a key and
+// the modifiers pressed before it read as they were when it went down, however far the input
+// has gone on since.
+void TrackKeyStateLocked(ThreadQueue& queue, const MSG& message) {
+  for (const KeyTransition& transition : kKeyTransitions) {
+    if (transition.message != message.message) continue;
+    const UINT key = transition.virtualKey != 0 ? transition.virtualKey
+                                                : static_cast<UINT>(message.wParam & 0xFFu);
+    queue.keyState[key] = transition.down;
+    return;
+  }
+}
+
 // Counts the WM_PAINT messages handed out for each window during one driver pass, so that a
 // procedure that never validates cannot keep the pass from ending.
 using PaintCounts = std::map<HWND, int>;
@@ -82,7 +118,10 @@ Taken TakeMessageLocked(Core& core, ThreadQueue& queue, MSG* out, HWND filter, U
   for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
     if (!MatchesFilterLocked(core, filter, first, last, it->hwnd, it->message)) continue;
     *out = *it;
-    if (remove) queue.posted.erase(it);
+    if (remove) {
+      TrackKeyStateLocked(queue, *it);
+      queue.posted.erase(it);
+    }
     return Taken::kMessage;
   }
   if (queue.quitPosted && (first == 0 && last == 0 ? true : WM_QUIT >= first && WM_QUIT <= last)) {
@@ -249,7 +288,12 @@ void ReleaseSentMessagesLocked(ThreadQueue& queue, HWND window) {
 }
 
 void RemoveQueuedMessagesLocked(ThreadQueue& queue, HWND window) {
-  std::erase_if(queue.posted, [window](const MSG& m) { return m.hwnd == window; });
+  // A key released after its window went is released all the same.
+  std::erase_if(queue.posted, [&queue, window](const MSG& m) {
+    if (m.hwnd != window) return false;
+    TrackKeyStateLocked(queue, m);
+    return true;
+  });
   std::erase_if(queue.timers, [window](const Timer& t) { return t.window == window; });
 }
 
@@ -512,6 +556,16 @@ DWORD GetMessagePos() {
   return detail::CurrentQueueLocked(core).lastMessagePos;
 }
 
+namespace {
+
+std::atomic<LoopMessageFilter> g_loopMessageFilter{nullptr};
+
+}  // namespace
+
+void SetLoopMessageFilter(LoopMessageFilter filter) {
+  g_loopMessageFilter.store(filter);
+}
+
 bool DispatchPendingMessages(int* exitCode) {
   const std::uint64_t horizon = detail::NowMs();
   detail::PaintCounts paintCounts;
@@ -537,6 +591,8 @@ bool DispatchPendingMessages(int* exitCode) {
       if (exitCode != nullptr) *exitCode = static_cast<int>(message.wParam);
       return false;
     }
+    const LoopMessageFilter filter = g_loopMessageFilter.load();
+    if (filter != nullptr && filter(&message)) continue;
     TranslateMessage(&message);
     DispatchMessage(&message);
   }

@@ -42,6 +42,7 @@ struct ResourceTag;
 struct PenTag;
 struct BrushTag;
 struct FontTag;
+struct AcceleratorTag;
 
 using HWND = WindowTag*;
 using HMENU = MenuTag*;
@@ -54,6 +55,7 @@ using HRSRC = ResourceTag*;
 using HPEN = PenTag*;
 using HBRUSH = BrushTag*;
 using HFONT = FontTag*;
+using HACCEL = AcceleratorTag*;
 using HANDLE = void*;    // threads and other kernel objects
 using HGLOBAL = HANDLE;  // a loaded resource
 using HGDIOBJ = void*;   // any pen, brush or font

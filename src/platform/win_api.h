@@ -2,6 +2,7 @@
 // windows, menus, drawing, resources, dialogs, time and threads.
 #pragma once
 
+#include "platform/accelerators.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"

@@ -345,6 +345,11 @@ bool DispatchPendingMessages(int* exitCode = nullptr);
 // Lets `ms` milliseconds of the program's clock pass while dispatching. On the virtual clock
 // the clock jumps from timer to timer; on the real one the call waits for messages.
 bool DispatchMessagesFor(DWORD ms, int* exitCode = nullptr);
+// The step that the program's own loop takes before TranslateMessage (its TranslateAccelerator),
+// for the two helpers above to take as well: true when the message is done with. Set by the
+// driver for the whole process; null (the start) for none.
+using LoopMessageFilter = bool (*)(MSG* message);
+void SetLoopMessageFilter(LoopMessageFilter filter);
 
 // Timers: WM_TIMER (wParam = id) to the window when the time has passed, one at a time, after
 // every other queued message and painting. With a procedure, DispatchMessage calls it instead.

@@ -10,8 +10,10 @@
 #include "interaction/cube_history.h"
 #include "interaction/keyboard.h"
 #include "interaction/mouse_input.h"
+#include "interaction/scramble.h"
 #include "interaction/solve_bridge.h"
 #include "interaction/stopwatch.h"
+#include "interaction/typed_moves.h"
 #include "model/cube_model.h"
 #include "model/slice_turn.h"
 #include "platform/kernel.h"
@@ -22,6 +24,7 @@
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "view/scene.h"
+#include "windows/keys_and_mouse.h"
 #include "windows/secondary_windows.h"
 
 namespace quorb {

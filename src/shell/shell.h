@@ -6,6 +6,7 @@
 
 namespace quorb {
 
+inline constexpr unsigned kAcceleratorResource = 101;  // the main menu's keys, with its number
 inline constexpr unsigned kIconResource = 104;
 inline constexpr unsigned kDatFileResource = 106;
 inline constexpr const char* kDatFileResourceType = "DatFile";
@@ -20,6 +21,8 @@ inline constexpr const char* kIncompatibleGraphicsCard =
     "Cannot Init Direct X Device, Incompatible Graphics Card";
 // The built-in menu resource 101 is missing or cannot be read.
 inline constexpr const char* kCannotLoadMenu = "Cannot Load Menu Resource";
+// The built-in accelerator resource 101 is missing or cannot be read.
+inline constexpr const char* kCannotLoadAccelerators = "Cannot Load Accelerator Resource";
 // The built-in data: the DatFile resource is missing or its bitmap is not the template picture
 // (the box names what is wrong, after this text), or its arrow mesh does not load.
 inline constexpr const char* kCannotLoadDatFile = "Cannot Load DatFile Resource";
@@ -34,6 +37,10 @@ int QuorbCubeMain(platform::HINSTANCE instance);
 bool StartProgram(platform::HINSTANCE instance);
 // Gets, translates and dispatches messages until the quit message; returns its exit code.
 int RunMessageLoop();
+// The loop's step before TranslateMessage: a key-down of the main window's accelerators becomes
+// its command. True when the message is done with. Drivers that run the loop themselves take
+// the same step (platform::SetLoopMessageFilter).
+bool TranslateShortcutKey(platform::MSG* message);
 // Shut-down after the loop: the 3D objects, the two window classes, the solver's tables.
 void EndProgram();
 

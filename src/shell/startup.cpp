@@ -8,6 +8,7 @@
 #include "interaction/command_ids.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
+#include "platform/accelerators.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
@@ -84,6 +85,7 @@ bool StartProgram(platform::HINSTANCE instance) {
   g_solver.searchStrategy = solver::SearchStrategy::kFast;  // "Exact Classic Search" unchecked
   g_mainWindow = nullptr;
   g_mainMenu = nullptr;
+  g_mainAccelerators = nullptr;
   g_d3d = nullptr;
   g_device = nullptr;
   g_mainWindowTarget.SetWindow(nullptr);
@@ -93,6 +95,9 @@ bool StartProgram(platform::HINSTANCE instance) {
   g_mainMenu = platform::LoadMenu(instance, platform::MAKEINTRESOURCE(kMainMenuResource));
   // Every command reaches the program through this menu, so it cannot go on without it.
   if (g_mainMenu == nullptr) return StartupFailure(kCannotLoadMenu);
+  g_mainAccelerators =
+      platform::LoadAccelerators(instance, platform::MAKEINTRESOURCE(kAcceleratorResource));
+  if (g_mainAccelerators == nullptr) return StartupFailure(kCannotLoadAccelerators);
   const platform::HICON icon =
       platform::LoadIcon(instance, platform::MAKEINTRESOURCE(kIconResource));
   platform::WNDCLASSEX mainClass;
@@ -122,6 +127,7 @@ bool StartProgram(platform::HINSTANCE instance) {
       0, kMainWindowClass, kMainWindowTitle, platform::WS_OVERLAPPEDWINDOW, 0, 0, kMainWindowWidth,
       kMainWindowHeight, nullptr, g_mainMenu, instance, nullptr);
   g_mainWindowTarget.SetWindow(g_mainWindow);
+  platform::SetMenuAccelerators(g_mainWindow, g_mainAccelerators);
 
   // The table builder reports its progress to the main window, which therefore exists by now.
   StartTableBuilderThread(g_mainWindow);
@@ -156,9 +162,15 @@ bool StartProgram(platform::HINSTANCE instance) {
   return true;
 }
 
+bool TranslateShortcutKey(platform::MSG* message) {
+  return g_mainAccelerators != nullptr && g_mainWindow != nullptr &&
+         platform::TranslateAccelerator(g_mainWindow, g_mainAccelerators, message) != 0;
+}
+
 int RunMessageLoop() {
   platform::MSG message;
   while (platform::GetMessage(&message, nullptr, 0, 0) > 0) {
+    if (TranslateShortcutKey(&message)) continue;
     platform::TranslateMessage(&message);
     platform::DispatchMessage(&message);
   }
@@ -174,6 +186,8 @@ void EndProgram() {
   StopTableBuilderThread();
   g_mainWindow = nullptr;
   g_mainMenu = nullptr;
+  if (g_mainAccelerators != nullptr) platform::DestroyAcceleratorTable(g_mainAccelerators);
+  g_mainAccelerators = nullptr;
   g_mainWindowTarget.SetWindow(nullptr);
 }
 

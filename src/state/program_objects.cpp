@@ -5,6 +5,7 @@ namespace quorb {
 platform::HINSTANCE g_instance = nullptr;
 platform::HWND g_mainWindow = nullptr;
 platform::HMENU g_mainMenu = nullptr;
+platform::HACCEL g_mainAccelerators = nullptr;
 int g_frameWidth = kStartFrameSize;
 int g_frameHeight = kStartFrameSize;
 

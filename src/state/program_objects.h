@@ -28,6 +28,8 @@ namespace quorb {
 extern platform::HINSTANCE g_instance;
 extern platform::HWND g_mainWindow;
 extern platform::HMENU g_mainMenu;  // menu resource 101, the main window's menu bar
+// Accelerator resource 101: the main window's shortcut keys, which the message loop translates.
+extern platform::HACCEL g_mainAccelerators;
 
 // The window size record: client width + kFrameWidthExtra and client height +
 // kFrameHeightExtra, kept current by WM_SIZE and WM_SIZING. The back buffer is created as

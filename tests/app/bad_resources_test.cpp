@@ -1,6 +1,6 @@
-// Start-up with a damaged menu or DatFile resource: a clear error box and an orderly end, never
-// a crash. This test program carries no resources of the program; it supplies them itself,
-// through resource entries whose data each case replaces before starting the program.
+// Start-up with a damaged menu, accelerator or DatFile resource: a clear error box and an
+// orderly end, never a crash. This test program carries no resources of the program; it supplies
+// them itself, through resource entries whose data each case replaces before starting it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,18 +32,21 @@ Bytes Concatenate(Bytes first, const Bytes& second) {
   return first;
 }
 
-// The menu (type 4, RT_MENU) and the DatFile entries of this program; a case points them at
-// its own bytes, or gives one another id so that it is not found.
-quorb::platform::ResourceEntry g_entries[2] = {
+// The menu (type 4, RT_MENU), the DatFile and the accelerator (type 9, RT_ACCELERATOR) entries
+// of this program; a case points them at its own bytes, or gives one another id so that it is
+// not found.
+quorb::platform::ResourceEntry g_entries[3] = {
     {nullptr, 4, nullptr, 101, nullptr, 0},
     {"DatFile", 0, nullptr, 106, nullptr, 0},
+    {nullptr, 9, nullptr, 101, nullptr, 0},
 };
 Bytes g_menuBytes;
 Bytes g_datFileBytes;
+Bytes g_acceleratorBytes;
 
 void Supply(quorb::platform::ResourceEntry& entry, Bytes& storage, const Bytes& bytes,
             unsigned id) {
-  static const quorb::platform::ResourceTableRegistration registration(g_entries, 2);
+  static const quorb::platform::ResourceTableRegistration registration(g_entries, 3);
   storage = bytes;
   storage.push_back(0);  // resource data is followed by one zero byte
   entry.id = id;
@@ -58,6 +61,14 @@ void SupplyMenu(const Bytes& bytes, bool present = true) {
 void SupplyDatFile(const Bytes& bytes, bool present = true) {
   Supply(g_entries[1], g_datFileBytes, bytes, present ? 106 : 9106);
 }
+
+void SupplyAccelerators(const Bytes& bytes, bool present = true) {
+  Supply(g_entries[2], g_acceleratorBytes, bytes, present ? 101 : 9101);
+}
+
+// The cases of the other resources start with the program's own accelerators.
+const bool g_goodAccelerators =
+    (SupplyAccelerators(ReadFile(QUORB_MAIN_ACCELERATORS_RESOURCE)), true);
 
 // An X file whose mesh promises four vertices and gives three, in the compressed binary form.
 Bytes MeshWithWrongCounts() {
@@ -121,6 +132,32 @@ TEST(BadResources, AMissingOrUnreadableMenuEndsStartUpWithAClearBox) {
     SupplyMenu(Bytes(menu.begin(), menu.begin() + static_cast<std::ptrdiff_t>(menu.size() / 2)));
     ExpectStartupBox("Cannot Load Menu Resource");
   }
+}
+
+TEST(BadResources, AMissingOrUnreadableAcceleratorTableEndsStartUpWithAClearBox) {
+  ASSERT_TRUE(g_goodAccelerators);
+  SupplyMenu(ReadFile(QUORB_MAIN_MENU_RESOURCE));
+  SupplyDatFile(Concatenate(ReadFile(QUORB_TEMPLATE_BITMAP), ReadFile(QUORB_ARROW_MESH)));
+  const Bytes table = ReadFile(QUORB_MAIN_ACCELERATORS_RESOURCE);
+  ASSERT_FALSE(table.empty());
+  const std::string lowerCase = "BEGIN\n  \"o\", 40018, VIRTKEY, CONTROL\nEND\n";
+  {
+    SCOPED_TRACE("missing");
+    SupplyAccelerators(table, false);
+    ExpectStartupBox("Cannot Load Accelerator Resource");
+  }
+  {
+    SCOPED_TRACE("a key it does not know");
+    SupplyAccelerators(Bytes(lowerCase.begin(), lowerCase.end()));
+    ExpectStartupBox("Cannot Load Accelerator Resource");
+  }
+  {
+    SCOPED_TRACE("cut in the middle");
+    SupplyAccelerators(
+        Bytes(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(table.size() / 2)));
+    ExpectStartupBox("Cannot Load Accelerator Resource");
+  }
+  SupplyAccelerators(table);
 }
 
 TEST(BadResources, EachDamageOfTheDatFileEndsStartUpWithAClearBox) {

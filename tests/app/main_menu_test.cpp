@@ -82,7 +82,9 @@ TEST_F(MainMenuTest, MenuBarHoldsFileEditOptionsAndHelpInOrder) {
   ASSERT_EQ(quorb::platform::GetMenuItemCount(bar), 4);
   const char* names[] = {"File", "Edit", "Options", "Help"};
   for (unsigned i = 0; i < 4; ++i) {
-    EXPECT_EQ(quorb::platform::GetMenuItemText(bar, i, quorb::platform::MF_BYPOSITION), names[i]);
+    EXPECT_EQ(quorb::platform::MenuTextShown(
+                  quorb::platform::GetMenuItemText(bar, i, quorb::platform::MF_BYPOSITION)),
+              names[i]);
   }
 }
 

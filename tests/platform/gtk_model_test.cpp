@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accelerators.h"
 #include "platform/gtk/gtk_keys.h"
 #include "platform/gtk/gtk_menu_model.h"
 #include "platform/menu.h"
@@ -127,6 +128,48 @@ TEST_F(MenuModelTest, ItemsAddedRemovedOrRenumberedChangeTheShape) {
     c.change(menu);
     EXPECT_FALSE(SameShape(before, ReadMenu(menu))) << c.name;
     DestroyMenu(menu);
+  }
+}
+
+TEST_F(MenuModelTest, EachCommandShowsItsFirstAcceleratorKey) {
+  const HACCEL table = LoadAcceleratorsFromText(R"(
+    BEGIN
+      VK_F1, 40029, VIRTKEY
+      "Q", 40011, VIRTKEY, CONTROL, SHIFT
+      "X", 40011, VIRTKEY, ALT
+      "5", 40007, VIRTKEY, CONTROL
+    END)");
+  ASSERT_NE(table, nullptr);
+  const std::vector<MenuNode> bar = ReadMenu(menu_, table);
+  const MenuNode& exit = bar[0].children[2];
+  EXPECT_EQ(exit.acceleratorKey, static_cast<UINT>('Q'));
+  EXPECT_EQ(exit.acceleratorModifiers, FCONTROL | FSHIFT);
+  EXPECT_EQ(bar[0].children[0].acceleratorKey, 0u) << "Open Cube has no key";
+  EXPECT_EQ(bar[1].children[0].acceleratorKey, static_cast<UINT>('5')) << "grayed, still shown";
+  EXPECT_EQ(bar[1].children[2].children[0].acceleratorKey, VK_F1) << "inside a popup";
+  EXPECT_EQ(bar[1].children[2].children[0].acceleratorModifiers, 0);
+  // Another table is another shape: the bar is built again with the new keys.
+  EXPECT_FALSE(SameShape(bar, ReadMenu(menu_)));
+  EXPECT_TRUE(SameShape(bar, ReadMenu(menu_, table)));
+  DestroyAcceleratorTable(table);
+}
+
+struct KeysymCase {
+  UINT virtualKey;
+  std::uint32_t keysym;
+};
+
+TEST(KeysymOfVirtualKey, NamesTheKeysAShortcutUses) {
+  const KeysymCase cases[] = {
+      {'O', 'o'}, {'Z', 'z'}, {'7', '7'}, {VK_F1, 0xFFBE}, {VK_F10, 0xFFC7},
+      {VK_ESCAPE, 0xFF1B}, {VK_RETURN, 0xFF0D}, {VK_DELETE, 0xFFFF}, {0xE5, 0},
+  };
+  for (const KeysymCase& c : cases) {
+    EXPECT_EQ(KeysymOfVirtualKey(c.virtualKey), c.keysym) << c.virtualKey;
+    // What the toolkit shows is the key the program reads back from it.
+    if (c.keysym != 0) {
+      EXPECT_EQ(TranslateKey(c.keysym, 0, false).virtualKey, c.virtualKey);
+    }
   }
 }
 

@@ -331,6 +331,24 @@ TEST_F(MenuTest, AttachingAMenuTakesItsBarFromTheClientArea) {
   EXPECT_EQ(HIWORD(sizes[0].lParam), 378);
 }
 
+struct MnemonicCase {
+  const char* text;
+  const char* shown;
+  char mnemonic;
+};
+
+TEST(MenuMnemonics, TheMarkIsTakenOutAndNamesTheKey) {
+  const MnemonicCase cases[] = {
+      {"&File", "File", 'F'},         {"E&xit", "Exit", 'X'},
+      {"Open Cube", "Open Cube", 0},  {"Save && Quit", "Save & Quit", 0},
+      {"R&&D &menu", "R&D menu", 'M'}, {"Trailing&", "Trailing&", 0},
+  };
+  for (const MnemonicCase& c : cases) {
+    EXPECT_EQ(MenuTextShown(c.text), c.shown) << c.text;
+    EXPECT_EQ(MenuMnemonic(c.text), c.mnemonic) << c.text;
+  }
+}
+
 TEST_F(MenuTest, DestroyingTheWindowFreesItsMenu) {
   HWND w = topLevel("Plain", WS_OVERLAPPEDWINDOW, 400, 424);
   ASSERT_NE(SetMenu(w, menu_), 0);

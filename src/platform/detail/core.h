@@ -83,6 +83,9 @@ struct ThreadQueue {
   DWORD lastMessagePos = 0;
   UINT_PTR nextThreadTimerId = 1;
   DWORD lastDialogError = 0;
+  // The keys and buttons held as of the last key or button message taken off this queue (what
+  // TranslateAccelerator reads the modifiers from).
+  bool keyState[256] = {};
 };
 
 // The non-client parts around the client area, in pixels.
@@ -121,6 +124,7 @@ struct Window {
   int pixelHeight = 0;
   bool drawnSincePresent = false;
   bool menuChangePending = false;
+  HACCEL menuAccelerators = nullptr;  // the keys its menu bar shows beside the items
 
   bool isChild() const { return (style & WS_CHILD) != 0; }
   int clientWidth() const {

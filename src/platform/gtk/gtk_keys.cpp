@@ -111,4 +111,16 @@ KeyMeaning TranslateKey(std::uint32_t keysym, char32_t typed, bool control) {
   return meaning;
 }
 
+std::uint32_t KeysymOfVirtualKey(UINT virtualKey) {
+  if (virtualKey >= 'A' && virtualKey <= 'Z') return virtualKey - 'A' + 'a';
+  if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE) return virtualKey;
+  if (virtualKey >= VK_F1 && virtualKey < VK_F1 + (kKeysymF12 - kKeysymF1 + 1)) {
+    return kKeysymF1 + (virtualKey - VK_F1);
+  }
+  for (const SpecialKey& key : kSpecialKeys) {
+    if (key.virtualKey == virtualKey) return key.keysym;
+  }
+  return 0;
+}
+
 }  // namespace quorb::platform::gtk

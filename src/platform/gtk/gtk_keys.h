@@ -19,6 +19,10 @@ struct KeyMeaning {
 // types its control character (Ctrl+A types 1), as on the desktop the program expects.
 KeyMeaning TranslateKey(std::uint32_t keysym, char32_t typed, bool control);
 
+// The keysym of a virtual key, for showing an accelerator in a menu (a letter's is its small
+// letter's, as the toolkit names shortcuts); 0 for a key the table has no keysym for.
+std::uint32_t KeysymOfVirtualKey(UINT virtualKey);
+
 // Keysyms that the backend leaves to the toolkit: F10 opens the menu bar.
 constexpr std::uint32_t kKeysymF10 = 0xFFC7;
 

@@ -1,9 +1,14 @@
 // The menu bar: GTK menu items built from the program's menu, updated in place while its shape
 // stays the same, and a click on an item sent to the program as the same menu command a
-// click on the window system's own menu sends.
+// click on the window system's own menu sends. The window's accelerators are shown beside their
+// items the toolkit's way, but never installed in the toolkit: the key goes to the program,
+// whose message loop translates it, so it acts once, and as it does on every backend (a grayed
+// item's key does nothing).
 #include <utility>
 
+#include "platform/accelerators.h"
 #include "platform/gtk/gtk_backend_impl.h"
+#include "platform/gtk/gtk_keys.h"
 #include "platform/input.h"
 #include "platform/menu.h"
 
@@ -39,6 +44,18 @@ void OnItemActivate(GtkMenuItem*, gpointer data) {
       backend->syncMenuBar(top, GetMenu(target.window));
     }
   });
+}
+
+void ShowAccelerator(GtkWidget* item, const MenuNode& node) {
+  const guint keysym = KeysymOfVirtualKey(node.acceleratorKey);
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+  if (keysym == 0 || label == nullptr || !GTK_IS_ACCEL_LABEL(label)) return;
+  guint modifiers = 0;
+  if ((node.acceleratorModifiers & FCONTROL) != 0) modifiers |= GDK_CONTROL_MASK;
+  if ((node.acceleratorModifiers & FSHIFT) != 0) modifiers |= GDK_SHIFT_MASK;
+  if ((node.acceleratorModifiers & FALT) != 0) modifiers |= GDK_MOD1_MASK;
+  gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keysym,
+                            static_cast<GdkModifierType>(modifiers));
 }
 
 void SetCheck(const MenuWidget& widget, bool checked) {
@@ -79,6 +96,7 @@ MenuWidget BuildItem(GtkBackend* backend, HWND window, const MenuNode& node) {
       widget.activateHandler = g_signal_connect_data(
           widget.item, "activate", G_CALLBACK(OnItemActivate),
           new ItemTarget{backend, window, node.id}, FreeItemTarget, static_cast<GConnectFlags>(0));
+      if (node.acceleratorKey != 0) ShowAccelerator(widget.item, node);
       break;
   }
   gtk_widget_set_sensitive(widget.item, node.sensitive ? TRUE : FALSE);
@@ -131,7 +149,7 @@ void InstallMenuStyle() {
 }
 
 void GtkBackend::syncMenuBar(TopLevel* top, HMENU menu) {
-  std::vector<MenuNode> nodes = ReadMenu(menu);
+  std::vector<MenuNode> nodes = ReadMenu(menu, GetMenuAccelerators(top->handle));
   if (menu == nullptr) {
     if (top->menuBar != nullptr) gtk_widget_destroy(top->menuBar);
     top->menuBar = nullptr;

@@ -1,11 +1,14 @@
 #include "platform/gtk/gtk_menu_model.h"
 
+#include "platform/accelerators.h"
 #include "platform/menu.h"
 
 namespace quorb::platform::gtk {
 namespace {
 
-void ReadInto(HMENU menu, int depth, std::vector<MenuNode>* out) {
+constexpr BYTE kModifierFlags = FSHIFT | FCONTROL | FALT;
+
+void ReadInto(HMENU menu, const std::vector<ACCEL>& keys, int depth, std::vector<MenuNode>* out) {
   const int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
     MENUITEMINFO info;
@@ -26,8 +29,16 @@ void ReadInto(HMENU menu, int depth, std::vector<MenuNode>* out) {
     node.radio = (info.fType & MFT_RADIOCHECK) != 0;
     node.sensitive = (info.fState & (MF_GRAYED | MF_DISABLED)) == 0;
     node.rightJustified = (info.fType & MFT_RIGHTJUSTIFY) != 0;
+    if (node.kind == MenuNode::Kind::kCommand) {
+      for (const ACCEL& key : keys) {
+        if (key.cmd != node.id) continue;
+        node.acceleratorKey = key.key;
+        node.acceleratorModifiers = static_cast<BYTE>(key.fVirt & kModifierFlags);
+        break;
+      }
+    }
     if (node.kind == MenuNode::Kind::kPopup && depth < kMaxMenuDepth) {
-      ReadInto(info.hSubMenu, depth + 1, &node.children);
+      ReadInto(info.hSubMenu, keys, depth + 1, &node.children);
     }
     out->push_back(std::move(node));
   }
@@ -35,9 +46,12 @@ void ReadInto(HMENU menu, int depth, std::vector<MenuNode>* out) {
 
 }  // namespace
 
-std::vector<MenuNode> ReadMenu(HMENU menu) {
+std::vector<MenuNode> ReadMenu(HMENU menu, HACCEL accelerators) {
+  std::vector<ACCEL> keys(
+      static_cast<std::size_t>(CopyAcceleratorTable(accelerators, nullptr, 0)));
+  CopyAcceleratorTable(accelerators, keys.data(), static_cast<int>(keys.size()));
   std::vector<MenuNode> items;
-  if (menu != nullptr && IsMenu(menu) != 0) ReadInto(menu, 0, &items);
+  if (menu != nullptr && IsMenu(menu) != 0) ReadInto(menu, keys, 0, &items);
   return items;
 }
 
@@ -73,7 +87,8 @@ bool SameShape(const std::vector<MenuNode>& a, const std::vector<MenuNode>& b) {
     const MenuNode& x = a[i];
     const MenuNode& y = b[i];
     if (x.kind != y.kind || x.id != y.id ||
-        x.rightJustified != y.rightJustified || x.shortcut != y.shortcut) {
+        x.rightJustified != y.rightJustified || x.shortcut != y.shortcut ||
+        x.acceleratorKey != y.acceleratorKey || x.acceleratorModifiers != y.acceleratorModifiers) {
       return false;
     }
     if (!SameShape(x.children, y.children)) return false;
