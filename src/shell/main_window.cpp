@@ -10,10 +10,8 @@
 #include "interaction/cube_history.h"
 #include "interaction/keyboard.h"
 #include "interaction/mouse_input.h"
-#include "interaction/scramble.h"
 #include "interaction/solve_bridge.h"
 #include "interaction/stopwatch.h"
-#include "interaction/typed_moves.h"
 #include "model/cube_model.h"
 #include "model/slice_turn.h"
 #include "platform/kernel.h"
@@ -212,6 +210,7 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     {kCommandTurnSpeedFast, TurnSpeedCommand},
     {kCommandTurnSpeedInstant, TurnSpeedCommand},
     {kCommandAbout, ShowAbout},
+    {kCommandKeysAndMouse, ShowKeysAndMouse},
 });
 
 // Hands a handler what it takes.
