@@ -41,10 +41,13 @@ bool followsAllowed(int face, int lastFace) {
 }
 
 // The phase-1 coordinates and the four permutation coordinates phase 2 starts from.
+// The conjugate pair is the twist and flip of the cube turned about the U-D axis.
 struct Root {
   std::uint16_t twist;
   std::uint16_t flip;
   std::uint16_t location;
+  std::uint16_t conjugateTwist;
+  std::uint16_t conjugateFlip;
   std::int32_t lowerBound;
 };
 
@@ -54,6 +57,8 @@ struct Child {
   std::uint32_t twist;
   std::uint32_t flip;
   std::uint32_t location;
+  std::uint32_t conjugateTwist;
+  std::uint32_t conjugateFlip;
 };
 
 struct Phase2Child {
@@ -71,6 +76,82 @@ struct Permutations {
   std::uint16_t middle;
 };
 
+// Where a search starts: one direction's cube with `tailLength` pre-moves done before it. A
+// solution found from there is followed by the tail, in the order kept here.
+struct Start {
+  int direction;
+  int tailLength;
+  std::int8_t tail[kMostPreMoves];
+  Root root;
+  Permutations permutations;
+  bool permutationsKnown;
+};
+
+// The phase-1 coordinates of a complete cube, numbered as computeCoordinates numbers them
+// but without the permutation ranks, which phase 1 does not need.
+struct Phase1Coordinates {
+  std::uint16_t twist;
+  std::uint16_t flip;
+  std::uint16_t location;
+};
+
+Phase1Coordinates phase1CoordinatesOf(const ParsedCube& cube) {
+  static const Arrangement kTwist = cornerTwistArrangement(0);
+  static const Arrangement kFlip = edgeFlipArrangement(0);
+  static const Arrangement kLocation = middleEdgeLocationArrangement(0);
+  Arrangement twist = kTwist;
+  twist.copyFrom(cube.cornerOrient);
+  Arrangement flip = kFlip;
+  flip.copyFrom(cube.edgeOrient);
+  Arrangement location = kLocation;
+  constexpr int kFirstMiddleEdge = 9;  // cubies 9..12 (FR FL BR BL) belong to the middle layer
+  for (int p = 0; p < kEdgeCount; ++p)
+    location.values[p] = cube.edgeCubie[p] >= kFirstMiddleEdge ? 1 : 0;
+  return {static_cast<std::uint16_t>(cornerTwistGet(twist)),
+          static_cast<std::uint16_t>(edgeFlipGet(flip)),
+          static_cast<std::uint16_t>(location.combinationRank())};
+}
+
+// Pre-moves only start phase-1 searches at least this long: below that, the few more starts
+// cost more than the short searches they join.
+constexpr int kLeastPhase1WithPreMoves = 7;
+// Starts per direction: one without pre-moves, 4 with one, 4 x 15 at most with two.
+constexpr int kMostStartsPerDirection = 1 + 4 + 4 * 15;
+constexpr int kMostStarts = kDirectionCount * kMostStartsPerDirection;
+
+// Merges neighbouring turns of one face, also across a turn of the opposite face between
+// them, in place; returns the new length.
+int mergedMoves(std::int32_t* moves, int length) {
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int i = 0; i + 1 < length && !changed; ++i) {
+      int j = i + 1;
+      const int face = moves[i] / kTurnAmounts;
+      if (moves[j] / kTurnAmounts != face) {
+        if (moves[j] / kTurnAmounts % kOppositeOffset != face % kOppositeOffset ||
+            j + 1 >= length || moves[j + 1] / kTurnAmounts != face)
+          continue;
+        ++j;
+      }
+      // Quarter turns clockwise: amount 0 is one, 1 two, 2 three.
+      const int quarters = (moves[i] % kTurnAmounts + moves[j] % kTurnAmounts + 2) % 4;
+      int removed = 1;
+      if (quarters == 0) {
+        removed = 2;
+      } else {
+        moves[i] = face * kTurnAmounts + quarters - 1;
+      }
+      // Drop j (and i when the turns cancel), keeping the order of the rest.
+      std::copy(moves + j + 1, moves + length, moves + j);
+      if (removed == 2) std::copy(moves + i + 1, moves + length - 1, moves + i);
+      length -= removed;
+      changed = true;
+    }
+  }
+  return length;
+}
+
 class FastSearch {
  public:
   FastSearch(const SolverTables& tables, const FastSearchLimits& limits,
@@ -85,24 +166,28 @@ class FastSearch {
         cornersNext_(tables.successors.corners),
         upDownNext_(tables.successors.upDownEdges),
         middleNext_(tables.successors.middleEdges),
-        twistLocation_(tables.pruningTables.TwistLocationNibbles.data()),
-        flipLocation_(tables.pruningTables.FlipLocationNibbles.data()),
-        twistFlip_(tables.pruningTables.TwistFlipNibbles.data()),
+        symmetry_(tables.symmetryTables),
+        twistLocation_(tables.symmetryTables.twistLocation.get()),
+        flipLocation_(tables.symmetryTables.flipLocation.get()),
+        twistFlip_(tables.symmetryTables.twistFlip.get()),
         middleCorner_(tables.pruningTables.MiddleCornerTable.data()),
-        middleUpDown_(tables.pruningTables.MiddleUpDownTable.data()) {}
+        middleUpDown_(tables.pruningTables.MiddleUpDownTable.data()) {
+    for (int move = 0; move < kFaceTurnCount; ++move) {
+      const int face = move / kTurnAmounts;
+      conjugateMoves_[move] =
+          kQuarterAboutUpDown.toView[static_cast<std::size_t>(face)] * kTurnAmounts +
+          move % kTurnAmounts;
+    }
+  }
 
   FastSearchStatistics run(const ParsedCube& cube) {
     start_ = Clock::now();
     for (int d = 0; d < kDirectionCount; ++d) {
       if ((limits_.directions & (1u << d)) == 0) continue;
-      CubeCoordinates c{};
-      computeCoordinates(cubeInDirection(cube, kSearchDirections[static_cast<std::size_t>(d)]), c);
-      roots_[d] = {c.CornerTwist, static_cast<std::uint16_t>(c.EdgeFlip), c.MiddleEdgeLocation,
-                   0};
-      roots_[d].lowerBound = phase1Bound(roots_[d].twist, roots_[d].flip, roots_[d].location);
-      rootPermutations_[d] = {c.CornerPermutation, c.UpSliceEdgePosition,
-                              c.DownSliceEdgePosition, c.MiddleSliceEdgePosition};
+      seen_[d] = cubeInDirection(cube, kSearchDirections[static_cast<std::size_t>(d)]);
+      seenTurned_[d] = cubeInDirection(seen_[d], kQuarterAboutUpDown);
     }
+    startsBuilt_ = -1;
     const std::int32_t target = limits_.targetLength;
     bound_ = target > 0 ? std::min(target - 1, kMaxLength - 1) : kEveryCubeWithin;
     searchAll();
@@ -124,18 +209,28 @@ class FastSearch {
  private:
   // Passes over the phase-1 depths, the directions interleaved at each; a pass that the cap
   // on phase 2 may have kept from a solution is followed by one without the cap.
+  // Passes over the lengths (pre-moves and phase 1), the directions interleaved at each; a
+  // pass that the cap on phase 2 may have kept from a solution is followed by one without
+  // the cap.
   void searchAll() {
     phase2Cap_ = kPhase2Cap;
     for (;;) {
       capCut_ = false;
+      buildStarts(limits_.leastPreMoves);
       std::int32_t lowest = kMaxLength;
-      for (int d = 0; d < kDirectionCount; ++d) {
-        if ((limits_.directions & (1u << d)) != 0) lowest = std::min(lowest, roots_[d].lowerBound);
-      }
-      for (std::int32_t depth = lowest; depth <= bound_ && !finished_ && !stopped_; ++depth) {
-        for (int d = 0; d < kDirectionCount && !finished_ && !stopped_; ++d) {
-          if ((limits_.directions & (1u << d)) == 0 || roots_[d].lowerBound > depth) continue;
-          searchDirection(d, depth);
+      for (int i = 0; i < startCount_; ++i)
+        lowest = std::min(lowest, starts_[i].root.lowerBound + starts_[i].tailLength);
+      for (std::int32_t length = lowest; length <= bound_ && !finished_ && !stopped_; ++length) {
+        for (int k = startsBuilt_ + 1; k <= std::min(limits_.mostPreMoves, kMostPreMoves) &&
+                                       length - k >= kLeastPhase1WithPreMoves;
+             ++k)
+          buildStarts(k);
+        for (int i = 0; i < startCount_ && !finished_ && !stopped_; ++i) {
+          Start& start = starts_[order_[i]];
+          const std::int32_t depth = length - start.tailLength;
+          if (start.root.lowerBound > depth) continue;
+          if (start.tailLength > 0 && depth < kLeastPhase1WithPreMoves) continue;
+          searchStart(start, length);
         }
       }
       if (finished_ || stopped_ || !capCut_ || phase2Cap_ >= kMaxLength) return;
@@ -144,19 +239,117 @@ class FastSearch {
     }
   }
 
-  void searchDirection(int direction, std::int32_t depth) {
-    direction_ = direction;
-    phase1Depth_ = depth;
-    permutations_[0] = rootPermutations_[direction];
-    replayValid_ = 0;
-    const Root& root = roots_[direction];
-    phase1(root.twist, root.flip, root.location, depth, -1, 0);
+  // Adds the starts with `tailLength` pre-moves (and every shorter count not added yet), in
+  // each direction; the search order keeps each direction's starts together, fewest
+  // pre-moves first.
+  void buildStarts(int tailLength) {
+    while (startsBuilt_ < tailLength) {
+      const int k = ++startsBuilt_;
+      if (k < limits_.leastPreMoves) continue;
+      for (int d = 0; d < kDirectionCount; ++d) {
+        if ((limits_.directions & (1u << d)) == 0) continue;
+        std::int8_t tail[kMostPreMoves] = {};
+        addTails(d, k, 0, tail, solvedCube(), solvedCube());
+      }
+      // Direction by direction, then by pre-move count (a stable order of the indices).
+      for (int i = 0; i < startCount_; ++i) order_[i] = i;
+      std::stable_sort(order_, order_ + startCount_,
+                       [&](int a, int b) { return starts_[a].direction < starts_[b].direction; });
+    }
   }
 
-  std::int32_t phase1Bound(std::uint32_t twist, std::uint32_t flip, std::uint32_t location) const {
-    return std::max({NibbleTable::entryOf(twistLocation_, twist * kMiddleEdgeLocations + location),
-                     NibbleTable::entryOf(flipLocation_, flip * kMiddleEdgeLocations + location),
-                     NibbleTable::entryOf(twistFlip_, twist * kEdgeFlips + flip)});
+  // Tails in solution order: the first move after phase 2 is a clockwise quarter turn off the
+  // U-D axis (its other powers differ from it by a phase-2 move, and U-D turns are phase-2
+  // moves), each later one follows the one before as in any solution. `before` is the tail's
+  // cube so far, and `beforeTurned` the same turned about the U-D axis.
+  void addTails(int direction, int length, int placed, std::int8_t (&tail)[kMostPreMoves],
+                const ParsedCube& before, const ParsedCube& beforeTurned) {
+    if (placed == length || placed == kMostPreMoves) {
+      addStart(direction, length, tail, composedCube(before, seen_[direction]),
+               composedCube(beforeTurned, seenTurned_[direction]));
+      return;
+    }
+    for (int move = 0; move < kFaceTurnCount; ++move) {
+      const int face = move / kTurnAmounts;
+      if (placed == 0) {
+        if (move % kTurnAmounts != 0 || face == kFaceU || face == kFaceD) continue;
+      } else if (!followsAllowed(face, tail[placed - 1] / kTurnAmounts)) {
+        continue;
+      }
+      tail[placed] = static_cast<std::int8_t>(move);
+      addTails(direction, length, placed + 1, tail, composedCube(before, faceTurnCube(move)),
+               composedCube(beforeTurned, faceTurnCube(conjugateMoves_[move])));
+    }
+  }
+
+  void addStart(int direction, int tailLength, const std::int8_t (&tail)[kMostPreMoves],
+                const ParsedCube& cube, const ParsedCube& turnedCube) {
+    if (startCount_ >= kMostStarts) return;
+    Start& start = starts_[startCount_++];
+    start.direction = direction;
+    start.tailLength = tailLength;
+    std::copy_n(tail, kMostPreMoves, start.tail);
+    const Phase1Coordinates c = phase1CoordinatesOf(cube);
+    const Phase1Coordinates turned = phase1CoordinatesOf(turnedCube);
+    start.root = {c.twist, c.flip, c.location, turned.twist, turned.flip, 0};
+    const Root& root = start.root;
+    start.root.lowerBound = phase1Bound(phase1Entries(
+        {-1, -1, root.twist, root.flip, root.location, root.conjugateTwist, root.conjugateFlip}));
+    start.permutationsKnown = false;
+  }
+
+  // The permutations phase 2 starts from, worked out when the start is first searched: many
+  // starts are never searched, and the ranks take most of a start's setup.
+  void learnPermutations(Start& start) const {
+    ParsedCube cube = seen_[start.direction];
+    for (int i = start.tailLength - 1; i >= 0; --i)
+      cube = composedCube(faceTurnCube(start.tail[i]), cube);
+    CubeCoordinates c{};
+    computeCoordinates(cube, c);
+    start.permutations = {c.CornerPermutation, c.UpSliceEdgePosition, c.DownSliceEdgePosition,
+                          c.MiddleSliceEdgePosition};
+    start.permutationsKnown = true;
+  }
+
+  void searchStart(Start& start, std::int32_t length) {
+    if (!start.permutationsKnown) learnPermutations(start);
+    current_ = &start;
+    direction_ = start.direction;
+    usedLength_ = length;
+    phase1Depth_ = length - start.tailLength;
+    permutations_[0] = start.permutations;
+    replayValid_ = 0;
+    const Root& root = start.root;
+    phase1({-1, -1, root.twist, root.flip, root.location, root.conjugateTwist, root.conjugateFlip},
+           phase1Depth_, 0);
+  }
+
+  // Where a node's four phase-1 entries are: twist-location, flip-location, twist-flip, and
+  // twist-flip of the cube turned about the U-D axis.
+  struct Phase1Entries {
+    std::size_t at[4];
+  };
+
+  Phase1Entries phase1Entries(const Child& node) const {
+    return {{symmetry_.twistLocationIndex(node.twist, node.location),
+             symmetry_.flipLocationIndex(node.flip, node.location),
+             symmetry_.twistFlipIndex(node.twist, node.flip),
+             symmetry_.twistFlipIndex(node.conjugateTwist, node.conjugateFlip)}};
+  }
+
+  void prefetch(const Phase1Entries& e) const {
+    // Two entries a byte: the byte of entry i is i / 2.
+    __builtin_prefetch(twistLocation_ + e.at[0] / 2);
+    __builtin_prefetch(flipLocation_ + e.at[1] / 2);
+    __builtin_prefetch(twistFlip_ + e.at[2] / 2);
+    __builtin_prefetch(twistFlip_ + e.at[3] / 2);
+  }
+
+  std::int32_t phase1Bound(const Phase1Entries& e) const {
+    return std::max({SymmetryTables::nibble(twistLocation_, e.at[0]),
+                     SymmetryTables::nibble(flipLocation_, e.at[1]),
+                     SymmetryTables::nibble(twistFlip_, e.at[2]),
+                     SymmetryTables::nibble(twistFlip_, e.at[3])});
   }
 
   std::int32_t phase2Bound(std::uint32_t corners, std::uint32_t upDown,
@@ -175,19 +368,23 @@ class FastSearch {
   }
 
   // Returns true once the search is over (a solution within the target, or the time).
-  bool phase1(std::uint32_t twist, std::uint32_t flip, std::uint32_t location, std::int32_t left,
-              int lastFace, int level) {
-    if (phase1Depth_ > bound_) return true;  // a solution found meanwhile made this depth useless
+  bool phase1(const Child& node, std::int32_t left, int level) {
+    if (usedLength_ > bound_) return true;  // a solution found meanwhile made this length useless
+    const int lastFace = node.face;
     if (left == 0) return phase1End(level, lastFace);
-    if (level > 0 && left < kFewMovesLeft && (twist | flip | location) == 0) return false;
+    if (level > 0 && left < kFewMovesLeft && (node.twist | node.flip | node.location) == 0)
+      return false;
     ++statistics_.phase1Nodes;
     if (clockSaysStop()) return true;
-    const std::uint16_t* twistRow = twistNext_.row(static_cast<int>(twist));
-    const std::uint16_t* flipRow = flipNext_.row(static_cast<int>(flip));
-    const std::uint16_t* locationRow = locationNext_.row(static_cast<int>(location));
+    const std::uint16_t* twistRow = twistNext_.row(static_cast<int>(node.twist));
+    const std::uint16_t* flipRow = flipNext_.row(static_cast<int>(node.flip));
+    const std::uint16_t* locationRow = locationNext_.row(static_cast<int>(node.location));
+    const std::uint16_t* conjugateTwistRow = twistNext_.row(static_cast<int>(node.conjugateTwist));
+    const std::uint16_t* conjugateFlipRow = flipNext_.row(static_cast<int>(node.conjugateFlip));
     // The children's table entries are asked for all at once, so that the reads overlap
     // instead of each waiting for the memory in turn; then they are tested face by face.
     Child children[kFaceTurnCount];
+    Phase1Entries entries[kFaceTurnCount];
     int count = 0;
     for (int face = 0; face < kFaceCount; ++face) {
       if (!followsAllowed(face, lastFace)) continue;
@@ -198,18 +395,22 @@ class FastSearch {
         if (left == 1 && amount == kHalfTurn) continue;
         const int move = face * kTurnAmounts + amount;
         Child& child = children[count++];
-        child = {move, face, twistRow[move], flipRow[move], locationRow[move]};
-        // Two entries a byte: the byte of entry i is i / 2.
-        __builtin_prefetch(twistFlip_ + (child.twist * kEdgeFlips + child.flip) / 2);
-        __builtin_prefetch(twistLocation_ +
-                           (child.twist * kMiddleEdgeLocations + child.location) / 2);
-        __builtin_prefetch(flipLocation_ + (child.flip * kMiddleEdgeLocations + child.location) / 2);
+        const int conjugate = conjugateMoves_[move];
+        child = {move,
+                 face,
+                 twistRow[move],
+                 flipRow[move],
+                 locationRow[move],
+                 conjugateTwistRow[conjugate],
+                 conjugateFlipRow[conjugate]};
+        entries[count - 1] = phase1Entries(child);
+        prefetch(entries[count - 1]);
       }
     }
     int passing = 0;
     for (int i = 0; i < count; ++i) {
       const Child& child = children[i];
-      const std::int32_t bound = phase1Bound(child.twist, child.flip, child.location);
+      const std::int32_t bound = phase1Bound(entries[i]);
       if (bound > left - 1) {
         // Powers of one face are one move apart: when one needs two moves more than the
         // budget, every other power needs at least one more.
@@ -224,8 +425,7 @@ class FastSearch {
       const Child& child = children[i];
       moves_[level] = child.move;
       replayValid_ = std::min(replayValid_, level);
-      if (phase1(child.twist, child.flip, child.location, left - 1, child.face, level + 1))
-        return true;
+      if (phase1(child, left - 1, level + 1)) return true;
     }
     return false;
   }
@@ -244,12 +444,20 @@ class FastSearch {
     replayValid_ = level;
     const Permutations& end = permutations_[level];
     const std::uint32_t corners = end.corners;
+    const std::uint32_t middle = slices.middleConversion.at(0, end.middle);
+    const std::int32_t room = bound_ - usedLength_;
+    const std::int32_t budget = std::min(room, phase2Cap_);
+    // Most ends fail on the corners already; the up and down edges' permutation, which takes
+    // the slowest reads, is merged only for the others.
+    const std::size_t row = static_cast<std::size_t>(middle) * kCornerPermutations;
+    const std::int32_t cornerBound = middleCorner_[row + corners];
+    if (cornerBound > budget) {
+      if (cornerBound <= room) capCut_ = true;
+      return false;
+    }
     const std::uint32_t upDown = slices.layerMerge.at(slices.upConversion.at(0, end.up),
                                                       slices.downConversion.at(0, end.down));
-    const std::uint32_t middle = slices.middleConversion.at(0, end.middle);
-    const std::int32_t room = bound_ - phase1Depth_;
-    const std::int32_t budget = std::min(room, phase2Cap_);
-    const std::int32_t bound = phase2Bound(corners, upDown, middle);
+    const std::int32_t bound = std::max<std::int32_t>(cornerBound, middleUpDown_[row + upDown]);
     if (bound > budget) {
       if (bound <= room) capCut_ = true;
       return false;
@@ -264,8 +472,8 @@ class FastSearch {
     return false;
   }
 
-  bool phase2(std::uint32_t corners, std::uint32_t upDown, std::uint32_t middle,
-              std::int32_t left, int lastFace, int level) {
+  bool phase2(std::uint32_t corners, std::uint32_t upDown, std::uint32_t middle, std::int32_t left,
+              int lastFace, int level) {
     // A bound of 0 holds only at the solved cube, so a pass at a larger budget may end early.
     if ((corners | upDown | middle) == 0) {
       phase2Length_ = level;
@@ -308,21 +516,27 @@ class FastSearch {
   // Writes the solution seen from the current direction as a solution of the cube; true when
   // it ends the search.
   bool solutionFound(int phase1Length, std::int32_t phase2Length) {
-    std::int32_t solution[2 * kStackSize];
-    const int length = phase1Length + phase2Length;
+    std::int32_t solution[2 * kStackSize + kMostPreMoves];
     std::copy_n(moves_, phase1Length, solution);
     std::copy_n(phase2Moves_, phase2Length, solution + phase1Length);
+    const int tailLength = current_->tailLength;
+    for (int i = 0; i < tailLength; ++i)
+      solution[phase1Length + phase2Length + i] = current_->tail[i];
+    // The tail's first move may merge with the end of phase 2.
+    const int length = mergedMoves(solution, phase1Length + phase2Length + tailLength);
     const std::span<std::int32_t> moves(solution, static_cast<std::size_t>(length));
     solutionFromDirection(moves, kSearchDirections[static_cast<std::size_t>(direction_)]);
     writeSolution(moves, {}, solutionText_, nullptr);
     if (streams_.solutions != nullptr) {
-      for (const std::int32_t move : moves) std::fprintf(streams_.solutions, "%s ", kMoveNames[move]);
+      for (const std::int32_t move : moves)
+        std::fprintf(streams_.solutions, "%s ", kMoveNames[move]);
       std::fprintf(streams_.solutions, "(%if)\n", length);
     }
     ++statistics_.solutions;
     statistics_.best = length;
     statistics_.direction = direction_;
     statistics_.phase1Depth = phase1Depth_;
+    statistics_.preMoves = tailLength;
     bound_ = length - 1;
     // Without a target every better solution only lowers the bound of what follows.
     if (limits_.targetLength > 0 || ignoreClock_) finished_ = true;
@@ -357,25 +571,33 @@ class FastSearch {
   const MoveTable<std::uint16_t>& cornersNext_;
   const MoveTable<std::uint16_t>& upDownNext_;
   const MoveTable<std::uint16_t>& middleNext_;
+  const SymmetryTables& symmetry_;
   const std::uint8_t* const twistLocation_;
   const std::uint8_t* const flipLocation_;
   const std::uint8_t* const twistFlip_;
   const std::uint8_t* const middleCorner_;
   const std::uint8_t* const middleUpDown_;
+  int conjugateMoves_[kFaceTurnCount] = {};  // a move as seen on the cube turned about U-D
 
   Clock::time_point start_;
   int nodesUntilClockRead_ = kNodesPerClockRead;
   bool ignoreClock_ = false;
-  bool stopped_ = false;   // the time ran out
-  bool finished_ = false;  // a solution ended the search
+  bool stopped_ = false;                 // the time ran out
+  bool finished_ = false;                // a solution ended the search
   std::int32_t bound_ = kMaxLength - 1;  // the longest solution still wanted
   std::int32_t phase2Cap_ = kPhase2Cap;
   bool capCut_ = false;  // the cap kept some phase-1 end from the phase 2 the bound allows
   int direction_ = 0;
   std::int32_t phase1Depth_ = 0;
+  std::int32_t usedLength_ = 0;  // phase-1 depth and pre-moves of the start being searched
   FastSearchStatistics statistics_;
-  Root roots_[kDirectionCount] = {};
-  Permutations rootPermutations_[kDirectionCount] = {};
+  ParsedCube seen_[kDirectionCount] = {};        // the cube from each direction
+  ParsedCube seenTurned_[kDirectionCount] = {};  // the same turned about the U-D axis
+  Start starts_[kMostStarts] = {};
+  int order_[kMostStarts] = {};
+  int startCount_ = 0;
+  int startsBuilt_ = -1;  // starts with up to this many pre-moves are in starts_
+  const Start* current_ = nullptr;
   // permutations_[i]: after the first i phase-1 moves; valid up to replayValid_.
   Permutations permutations_[kStackSize + 1] = {};
   int replayValid_ = 0;
@@ -390,8 +612,8 @@ FastSearchStatistics runFastSearch(const SolverTables& tables, const ParsedCube&
                                    const FastSearchLimits& limits,
                                    char (&solutionText)[kSolutionTextSize],
                                    const SolverStreams& streams) {
-  const std::unique_ptr<FastSearch> search(
-      new (std::nothrow) FastSearch(tables, limits, solutionText, streams));
+  const std::unique_ptr<FastSearch> search(new (std::nothrow)
+                                               FastSearch(tables, limits, solutionText, streams));
   if (!search) {
     if (streams.diagnostics != nullptr)
       std::fputs("Not enough memory for the search.\n", streams.diagnostics);

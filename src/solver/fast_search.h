@@ -14,11 +14,18 @@
 
 namespace quorb::solver {
 
+// Pre-moves: the search also starts from the cube with a few face turns done before it, and a
+// solution found so ends with those turns undone. At most this many.
+inline constexpr int kMostPreMoves = 2;
+
 struct FastSearchLimits {
   std::uint32_t timeLimitMs = 2000;
   std::int32_t targetLength = 20;  // a solution shorter than this ends the search; 0 = none does
   // The directions searched, one bit per entry of kSearchDirections; tests force single ones.
   std::uint32_t directions = kAllDirections;
+  // How many pre-moves a start may have; tests force starts with pre-moves only.
+  std::int32_t leastPreMoves = 0;
+  std::int32_t mostPreMoves = kMostPreMoves;
 };
 
 struct FastSearchStatistics {
@@ -29,6 +36,7 @@ struct FastSearchStatistics {
   std::int32_t solutions = 0;      // solutions written, each shorter than the one before
   std::int32_t direction = -1;     // the direction of the solution written
   std::int32_t phase1Depth = -1;   // its phase-1 length
+  std::int32_t preMoves = 0;       // the pre-moves of its start
   bool targetMissed = false;       // no solution within the target: the one written is longer
   bool widened = false;            // the phase-2 cap was lifted after a pass without a solution
   double milliseconds = 0;

@@ -15,6 +15,8 @@ constexpr std::array<std::uint8_t, kFaceCount> kSameView = {kF, kL, kU, kB, kR, 
 constexpr std::array<std::uint8_t, kFaceCount> kUpToFront = {kD, kL, kF, kU, kR, kB};
 // A quarter turn about the F-B axis: U goes to R, R to D, D to L, L to U.
 constexpr std::array<std::uint8_t, kFaceCount> kUpToRight = {kF, kU, kR, kB, kD, kL};
+// A quarter turn about the U-D axis: F goes to L, L to B, B to R, R to F.
+constexpr std::array<std::uint8_t, kFaceCount> kFrontToLeft = {kL, kB, kU, kR, kF, kD};
 
 constexpr int kEdgeOrientations = 2;
 constexpr int kCornerOrientations = 3;
@@ -63,10 +65,16 @@ struct ConstPieces {
 // whose faces are p's faces renamed, and every sticker letter is renamed the same way, so
 // that the centres keep their letters. Only names are used, so the orientation numbering of
 // ParsedCube is followed whatever it is.
+// With `onlyFace` set, only the pieces on that face move (a face turn); the others stay.
 void turnPieces(ConstPieces from, Pieces to, const PieceKind& kind,
-                const std::array<std::uint8_t, kFaceCount>& map) {
+                const std::array<std::uint8_t, kFaceCount>& map, char onlyFace = 0) {
   for (int p = 0; p < kind.count; ++p) {
     const std::string_view position = kind.names[p];
+    if (onlyFace != 0 && position.find(onlyFace) == std::string_view::npos) {
+      to.cubie[p] = from.cubie[p];
+      to.orient[p] = from.orient[p];
+      continue;
+    }
     const int cubie = from.cubie[p] - 1;
     const int orient = from.orient[p] - 1;
     const std::string_view stickers = kind.names[orient * kind.count + cubie];
@@ -79,7 +87,8 @@ void turnPieces(ConstPieces from, Pieces to, const PieceKind& kind,
     std::string targetStickers(targetFaces.size(), ' ');
     for (std::size_t k = 0; k < targetFaces.size(); ++k) {
       const std::size_t i = movedFaces.find(targetFaces[k]);
-      targetStickers[k] = renamedLetter(stickers[i], map);
+      // A face turn moves the stickers with their pieces; a whole-cube turn renames them too.
+      targetStickers[k] = onlyFace != 0 ? stickers[i] : renamedLetter(stickers[i], map);
     }
     const int j = findName(kind.names, kind.nameCount, targetStickers);
     const int perOrientation = kind.count * kind.orientations;
@@ -108,11 +117,11 @@ ParsedCube completeCube() {
 }
 
 constexpr PieceKind kEdges{kEdgeCount, kEdgeOrientations, kEdgeNames,
-                           kEdgeCount * kEdgeOrientations};
+                           kEdgeCount* kEdgeOrientations};
 // The corner names hold each orientation twice, the second time with the two later letters
 // swapped.
 constexpr PieceKind kCorners{kCornerCount, kCornerOrientations, kCornerNames,
-                             2 * kCornerCount * kCornerOrientations};
+                             2 * kCornerCount* kCornerOrientations};
 
 ConstPieces edgesOf(const ParsedCube& cube) {
   return {cube.edgeCubie, cube.edgeOrient};
@@ -127,7 +136,70 @@ Pieces cornersOf(ParsedCube& cube) {
   return {cube.cornerCubie, cube.cornerOrient};
 }
 
+// Position p of first-then-second holds what `first` had where `second` takes its piece
+// from, turned by both.
+void composePieces(ConstPieces first, ConstPieces second, Pieces out, const PieceKind& kind) {
+  for (int p = 0; p < kind.count; ++p) {
+    const int from = second.cubie[p] - 1;
+    out.cubie[p] = first.cubie[from];
+    out.orient[p] = (first.orient[from] - 1 + second.orient[p] - 1) % kind.orientations + 1;
+  }
+}
+
+ParsedCube makeSolvedCube() {
+  ParsedCube cube = completeCube();
+  for (int p = 0; p < kEdgeCount; ++p) cube.edgeCubie[p] = p + 1, cube.edgeOrient[p] = 1;
+  for (int p = 0; p < kCornerCount; ++p) cube.cornerCubie[p] = p + 1, cube.cornerOrient[p] = 1;
+  return cube;
+}
+
+// The whole-cube quarter turn that turns each face's layer clockwise as seen facing it.
+std::array<std::uint8_t, kFaceCount> clockwiseAbout(int face) {
+  static constexpr std::array<std::array<std::uint8_t, kFaceCount>, kFaceCount / 2> kTurns = {
+      kUpToRight, kUpToFront, kFrontToLeft};  // F, L, U; their opposites turn the other way
+  const auto& turn = kTurns[static_cast<std::size_t>(face % (kFaceCount / 2))];
+  if (face < kFaceCount / 2) return turn;
+  std::array<std::uint8_t, kFaceCount> back{};
+  for (std::size_t f = 0; f < back.size(); ++f) back[turn[f]] = static_cast<std::uint8_t>(f);
+  return back;
+}
+
+std::array<ParsedCube, kFaceTurnCount> makeFaceTurnCubes() {
+  std::array<ParsedCube, kFaceTurnCount> cubes{};
+  for (int face = 0; face < kFaceCount; ++face) {
+    const ParsedCube& solved = solvedCube();
+    ParsedCube quarter = completeCube();
+    const auto map = clockwiseAbout(face);
+    const char letter = kFaceLetters[static_cast<std::size_t>(face)];
+    turnPieces(edgesOf(solved), edgesOf(quarter), kEdges, map, letter);
+    turnPieces(cornersOf(solved), cornersOf(quarter), kCorners, map, letter);
+    ParsedCube turned = quarter;
+    for (int amount = 0; amount < kTurnAmounts; ++amount) {
+      cubes[static_cast<std::size_t>(face * kTurnAmounts + amount)] = turned;
+      turned = composedCube(turned, quarter);
+    }
+  }
+  return cubes;
+}
+
 }  // namespace
+
+const ParsedCube& solvedCube() {
+  static const ParsedCube kSolved = makeSolvedCube();
+  return kSolved;
+}
+
+ParsedCube composedCube(const ParsedCube& first, const ParsedCube& second) {
+  ParsedCube out = completeCube();
+  composePieces(edgesOf(first), edgesOf(second), edgesOf(out), kEdges);
+  composePieces(cornersOf(first), cornersOf(second), cornersOf(out), kCorners);
+  return out;
+}
+
+const ParsedCube& faceTurnCube(int move) {
+  static const std::array<ParsedCube, kFaceTurnCount> kCubes = makeFaceTurnCubes();
+  return kCubes[static_cast<std::size_t>(move)];
+}
 
 const std::array<SearchDirection, kDirectionCount> kSearchDirections = {{
     {false, kSameView},
@@ -137,6 +209,8 @@ const std::array<SearchDirection, kDirectionCount> kSearchDirections = {{
     {true, kUpToFront},
     {true, kUpToRight},
 }};
+
+const SearchDirection kQuarterAboutUpDown = {false, kFrontToLeft};
 
 ParsedCube cubeInDirection(const ParsedCube& cube, const SearchDirection& direction) {
   ParsedCube source = cube;

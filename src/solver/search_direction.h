@@ -30,9 +30,23 @@ struct SearchDirection {
 // Direction 0 is the cube as given; 1 and 2 turn U to F and to R; 3..5 the same for the inverse.
 extern const std::array<SearchDirection, kDirectionCount> kSearchDirections;
 
+// A quarter turn of the whole cube about the U-D axis (F goes to L): it keeps the phase-1
+// subgroup, so the cube turned so is exactly as far from it, but its edge flips are counted
+// against the R-L axis instead, and the twist-flip table gives a second bound.
+extern const SearchDirection kQuarterAboutUpDown;
+
 // The complete cube as it looks from a direction (inverted first, then turned). The input
 // must be complete (isCompletelyKnown).
 ParsedCube cubeInDirection(const ParsedCube& cube, const SearchDirection& direction);
+
+// The solved cube, complete.
+const ParsedCube& solvedCube();
+
+// The cube after `first` and then `second`, both complete.
+ParsedCube composedCube(const ParsedCube& first, const ParsedCube& second);
+
+// The solved cube after face turn `move` (0..17).
+const ParsedCube& faceTurnCube(int move);
 
 // Rewrites in place a solution of the cube seen from `direction` (face turns 0..17) into a
 // solution of the cube as given.

@@ -19,7 +19,9 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
                                                       tables.moveCosts, coordinates, context);
   if (pruning != TableBuildStatus::kBuilt) return pruning;
   tables.successions = buildMoveSuccessionTable();
-  return TableBuildStatus::kBuilt;
+  // A few milliseconds: within the last step of the progress.
+  return buildSymmetryTables(tables.symmetryTables, tables.successors, tables.pruningTables,
+                             context);
 }
 
 }  // namespace quorb::solver

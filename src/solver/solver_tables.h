@@ -1,6 +1,6 @@
 // Everything the search reads, built once and shared read-only by every search: the move
-// tables, the move costs, the successor layout of the move tables, the pruning tables and the
-// move succession table.
+// tables, the move costs, the successor layout of the move tables, the pruning tables, the
+// move succession table and fast search's symmetry-reduced phase-1 tables.
 #pragma once
 
 #include "solver/build_context.h"
@@ -10,6 +10,7 @@
 #include "solver/move_tables.h"
 #include "solver/pruning_tables.h"
 #include "solver/successor_tables.h"
+#include "solver/symmetry_tables.h"
 
 namespace quorb::solver {
 
@@ -20,6 +21,7 @@ struct SolverTables {
   SuccessorTables successors;
   PruningTables pruningTables;
   MoveSuccessionTable successions;
+  SymmetryTables symmetryTables;
 };
 
 // Builds every table in order, with the build log and progress 3..97 (the caller reports 100

@@ -37,6 +37,18 @@ ParsedCube parsedCubeOf(std::string_view cubeText) {
   return cube;
 }
 
+FastSearchLimits limitsOf(std::uint32_t timeLimitMs, std::int32_t target, std::uint32_t directions,
+                          std::int32_t leastPreMoves = 0,
+                          std::int32_t mostPreMoves = kMostPreMoves) {
+  FastSearchLimits limits;
+  limits.timeLimitMs = timeLimitMs;
+  limits.targetLength = target;
+  limits.directions = directions;
+  limits.leastPreMoves = leastPreMoves;
+  limits.mostPreMoves = mostPreMoves;
+  return limits;
+}
+
 void fastSolve(const SolverTables& tables, FastSolved& solved, const FastSearchLimits& limits) {
   char text[kSolutionTextSize] = "untouched";
   solved.statistics = runFastSearch(tables, parsedCubeOf(solved.cube), limits, text, {});
@@ -97,8 +109,8 @@ class FastSearchTargetTest : public FastSearchTest,
 
 TEST_P(FastSearchTargetTest, EverySolutionSolvesItsCubeAndMeetsTheTargetWhenItSaysSo) {
   const TargetCase& c = GetParam();
-  const std::vector<FastSolved> cubes =
-      solveRandomCubes(tables(), c.count, c.seed, {c.timeLimitMs, c.target, kAllDirections});
+  const std::vector<FastSolved> cubes = solveRandomCubes(
+      tables(), c.count, c.seed, limitsOf(c.timeLimitMs, c.target, kAllDirections));
   RecordProperty("met_target", checkSolutions(cubes, c.target));
 }
 
@@ -115,10 +127,38 @@ INSTANTIATE_TEST_SUITE_P(Targets, FastSearchTargetTest,
 TEST_F(FastSearchTest, EachDirectionAloneGivesSolutionsOfTheCubeAsGiven) {
   for (int d = 0; d < kDirectionCount; ++d) {
     SCOPED_TRACE("direction " + std::to_string(d));
-    const std::vector<FastSolved> cubes =
-        solveRandomCubes(tables(), 40, 700 + static_cast<std::uint64_t>(d), {20, 22, 1u << d});
+    const std::vector<FastSolved> cubes = solveRandomCubes(
+        tables(), 40, 700 + static_cast<std::uint64_t>(d), limitsOf(20, 22, 1u << d));
     checkSolutions(cubes, 22);
     for (const FastSolved& solved : cubes) EXPECT_EQ(solved.statistics.direction, d);
+  }
+}
+
+// Starts with pre-moves only, a count at a time, from every direction: a fault in doing the
+// pre-moves before the cube, in undoing them after the solution, or in merging the first of
+// them with the end of phase 2 shows as a solution that does not solve or whose length is
+// not the one reported.
+TEST_F(FastSearchTest, StartsWithPreMovesOnlyGiveSolutionsOfTheCubeAsGiven) {
+  for (std::int32_t preMoves = 1; preMoves <= kMostPreMoves; ++preMoves) {
+    for (const std::int32_t target : {21, 20}) {
+      SCOPED_TRACE(std::to_string(preMoves) + " pre-moves, target " + std::to_string(target));
+      const std::vector<FastSolved> cubes =
+          solveRandomCubes(tables(), 150, 900 + static_cast<std::uint64_t>(preMoves * target),
+                           limitsOf(20, target, kAllDirections, preMoves, preMoves));
+      checkSolutions(cubes, target);
+      for (const FastSolved& solved : cubes) EXPECT_EQ(solved.statistics.preMoves, preMoves);
+    }
+  }
+  // One direction at a time too, each with its own turning of the pre-moves.
+  for (int d = 0; d < kDirectionCount; ++d) {
+    SCOPED_TRACE("direction " + std::to_string(d) + " with pre-moves");
+    const std::vector<FastSolved> cubes = solveRandomCubes(
+        tables(), 20, 950 + static_cast<std::uint64_t>(d), limitsOf(20, 22, 1u << d, 1));
+    checkSolutions(cubes, 22);
+    for (const FastSolved& solved : cubes) {
+      EXPECT_EQ(solved.statistics.direction, d);
+      EXPECT_GE(solved.statistics.preMoves, 1);
+    }
   }
 }
 
@@ -130,7 +170,7 @@ TEST_F(FastSearchTest, CubesFewTurnsFromSolvedGetTheShortestSolutionFromEachDire
     const int shortest = test::faceTurnCount(turns);
     for (int d = 0; d < kDirectionCount; ++d) {
       FastSolved solved{cube, {}, {}, false, {}};
-      fastSolve(tables(), solved, {2000, 0, 1u << d});
+      fastSolve(tables(), solved, limitsOf(2000, 0, 1u << d));
       EXPECT_TRUE(solved.solves) << turns << " from direction " << d << ": " << solved.solution;
       EXPECT_EQ(solved.statistics.best, shortest) << turns << " from direction " << d;
     }
@@ -151,7 +191,7 @@ TEST_F(FastSearchTest, UnreachableTargetStillGivesASolutionAndSaysItMissed) {
   cubetext::RandomCubeGenerator generator(31);
   for (const std::int32_t target : {1, 12}) {
     FastSolved solved{generator.nextText(), {}, {}, false, {}};
-    fastSolve(tables(), solved, {30, target, kAllDirections});
+    fastSolve(tables(), solved, limitsOf(30, target, kAllDirections));
     EXPECT_TRUE(solved.solves) << solved.cube << ": " << solved.solution;
     EXPECT_TRUE(solved.statistics.targetMissed) << solved.cube;
     EXPECT_GE(solved.statistics.best, target) << solved.cube;
@@ -167,8 +207,9 @@ TEST_F(FastSearchTest, BestSolutionKeepsImprovingWithinTheTime) {
     const std::string cube = generator.nextText();
     test::CapturedStream solutions;
     char text[kSolutionTextSize] = "";
-    const FastSearchStatistics statistics = runFastSearch(
-        tables(), parsedCubeOf(cube), {100, 0, kAllDirections}, text, {nullptr, solutions.file()});
+    const FastSearchStatistics statistics =
+        runFastSearch(tables(), parsedCubeOf(cube), limitsOf(100, 0, kAllDirections), text,
+                      {nullptr, solutions.file()});
     const std::vector<std::string> lines = test::splitLines(solutions.text());
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(statistics.solutions)) << cube;
     ASSERT_FALSE(lines.empty()) << cube;

@@ -1,0 +1,64 @@
+// The cube arithmetic fast search's pre-moves rest on: every face-turn cube, and cubes put
+// together one after the other, against the independent applier of tests/support.
+#include "solver/search_direction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "solver_test_support.h"
+
+namespace quorb::solver {
+namespace {
+
+ParsedCube parsed(const std::string& cubeText) {
+  const test::CubeBuffers buffers = test::buffersOf(cubeText);
+  ParsedCube cube{};
+  MessageSink messages;
+  EXPECT_EQ(parseCubies(buffers.edges, buffers.corners, cube, messages), 0) << cubeText;
+  return cube;
+}
+
+void expectSameCube(const ParsedCube& actual, const ParsedCube& expected, const std::string& what) {
+  for (int p = 0; p < kEdgeCount; ++p) {
+    EXPECT_EQ(actual.edgeCubie[p], expected.edgeCubie[p]) << what << ", edge position " << p;
+    EXPECT_EQ(actual.edgeOrient[p], expected.edgeOrient[p]) << what << ", edge position " << p;
+  }
+  for (int p = 0; p < kCornerCount; ++p) {
+    EXPECT_EQ(actual.cornerCubie[p], expected.cornerCubie[p]) << what << ", corner position " << p;
+    EXPECT_EQ(actual.cornerOrient[p], expected.cornerOrient[p])
+        << what << ", corner position " << p;
+  }
+}
+
+std::string moveName(int move) {
+  static const char* const kAmounts[] = {"", "2", "'"};
+  return std::string(1, kFaceLetters[static_cast<std::size_t>(move / kTurnAmounts)]) +
+         kAmounts[move % kTurnAmounts];
+}
+
+TEST(FaceTurnCubeTest, EveryFaceTurnIsTheApplierTurningTheSolvedCube) {
+  for (int move = 0; move < kFaceTurnCount; ++move)
+    expectSameCube(faceTurnCube(move), parsed(test::turnedCube(moveName(move))), moveName(move));
+}
+
+// Put together, cubes act as their turns one after the other; the cases mix quarter and half
+// turns, twisted corners and flipped edges on both sides.
+TEST(ComposedCubeTest, TwoCubesTogetherAreTheirTurnsInOrder) {
+  struct Case {
+    const char* first;
+    const char* second;
+  };
+  const Case kCases[] = {
+      {"R", "U"}, {"F", "F"}, {"R U R' U'", "F2 B L'"}, {"D' L2 F", "B U' R2 D"}, {"", "F L"},
+  };
+  for (const Case& c : kCases) {
+    const std::string both = std::string(c.first) + " " + c.second;
+    expectSameCube(
+        composedCube(parsed(test::turnedCube(c.first)), parsed(test::turnedCube(c.second))),
+        parsed(test::turnedCube(both)), both);
+  }
+}
+
+}  // namespace
+}  // namespace quorb::solver
