@@ -91,6 +91,10 @@ class Backend {
   virtual void pumpInput(int timeoutMs) = 0;
   // Makes a pumpInput that is running, or the next one, return soon. Any thread.
   virtual void wake() = 0;
+  // The program is busy on this backend's thread (KeepResponsive): shows windows again from
+  // their last frame where needed and answers the window manager, and tells input.h's KeyAhead
+  // and CloseAhead of the input that arrives, which it keeps, in order, for pumpInput.
+  virtual void keepAlive() {}
 
   virtual DialogResult runDialog(const DialogRequest& request) = 0;
   virtual bool openAddress(std::string_view address) = 0;

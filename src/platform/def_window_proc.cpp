@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/detail/ahead_input.h"
 #include "platform/detail/core.h"
 #include "platform/detail/strings.h"
 #include "platform/gdi.h"
@@ -31,7 +32,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(window);
       return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0u) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
+      if ((wParam & 0xFFF0u) == SC_CLOSE) {
+        detail::ForgetCloseRequest(window);
+        SendMessage(window, WM_CLOSE, 0, 0);
+      }
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;

@@ -184,6 +184,7 @@ void MouseButton(HWND window, Button button, bool down, int x, int y) {
     key = VK_MBUTTON;
   }
   core.keyDown[key] = down;
+  KeyAhead(key, down);
   MouseTarget target;
   if (!AimLocked(core, window, x, y, &target) || !target.enabled) return;
   if (!down) {
@@ -216,6 +217,7 @@ void KeyDown(HWND window, UINT virtualKey, char32_t character) {
   HWND target = KeyTargetLocked(core, window);
   if (target == nullptr) return;
   core.keyDown[virtualKey & 0xFFu] = true;
+  KeyAhead(virtualKey, true);
   MSG m;
   m.hwnd = target;
   m.message = WM_KEYDOWN;
@@ -230,6 +232,7 @@ void KeyUp(HWND window, UINT virtualKey) {
   HWND target = KeyTargetLocked(core, window);
   if (target == nullptr) return;
   core.keyDown[virtualKey & 0xFFu] = false;
+  KeyAhead(virtualKey, false);
   MSG m;
   m.hwnd = target;
   m.message = WM_KEYUP;
@@ -296,6 +299,7 @@ bool Move(HWND window, int x, int y) {
 }
 
 void Close(HWND window) {
+  CloseAhead(window);
   PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 

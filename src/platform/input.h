@@ -45,6 +45,12 @@ bool ResizeClient(HWND window, int clientWidth, int clientHeight);
 bool Move(HWND window, int x, int y);
 // The close box: WM_SYSCOMMAND with SC_CLOSE, whose default handling sends WM_CLOSE.
 void Close(HWND window);
+
+// A backend that holds input back while the program is busy (KeepResponsive) tells at once
+// what a long task may look for meanwhile: a key going down or up (GetAsyncKeyState) and a
+// click on the close box (IsClosePending). The calls above tell it themselves.
+void KeyAhead(UINT virtualKey, bool down);
+void CloseAhead(HWND window);
 // The window comes to the front and gets the keyboard.
 void Activate(HWND window);
 

@@ -93,9 +93,18 @@ void Sleep(DWORD ms) {
   if (GetClockMode() == ClockMode::kVirtual) {
     AdvanceVirtualClock(ms);
     std::this_thread::yield();
-    return;
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  KeepResponsive();
+}
+
+void KeepResponsive() {
+  {
+    auto [core, lock] = LockCore();
+    if (core.backendThread == 0 || core.backendThread != detail::CurrentThreadId()) return;
+  }
+  detail::BackendRef().keepAlive();
 }
 
 void SetClockMode(ClockMode mode) {

@@ -19,8 +19,15 @@ constexpr DWORD CREATE_SUSPENDED = 0x4;
 DWORD GetTickCount();
 // Waits `ms` milliseconds of the program's clock. On the virtual clock the time passes at once.
 // Whatever the calling thread drew into its windows is shown first, so a frame drawn before a
-// pause is on the screen during the pause.
+// pause is on the screen during the pause; the pause ends with KeepResponsive.
 void Sleep(DWORD ms);
+// For a long task on the thread of the windows (a search, the pauses of an animation), now and
+// then: the windows are shown again where the desktop lost their picture (from their last frame)
+// and the window manager is answered, so the program never looks frozen. The input that arrives
+// meanwhile stays queued, in order, for when the thread reads its messages again; what a long
+// task may look for is told at once (GetAsyncKeyState, IsClosePending). Does nothing on other
+// threads.
+void KeepResponsive();
 
 // The program's clock is real by default. Tests and scripts switch to a virtual clock in which
 // only Sleep, AdvanceVirtualClock and message waits move time forward (timers fire in virtual

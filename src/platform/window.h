@@ -378,7 +378,13 @@ HWND GetCapture();
 BOOL GetCursorPos(POINT* point);  // screen coordinates
 BOOL SetCursorPos(int x, int y);
 SHORT GetKeyState(int virtualKey);  // high bit set while held
+// The key as the keyboard has it now, ahead of the messages still queued (which a program busy
+// on its thread has not read): high bit set while held, low bit set when it went down since
+// the last call asked for this key. A long task asks between its steps (with KeepResponsive).
 SHORT GetAsyncKeyState(int virtualKey);
+// The user clicked the window's close box and the request still waits in the queue: a long
+// task on the window's thread ends early, so that the window can close.
+BOOL IsClosePending(HWND window);
 UINT GetDoubleClickTime();
 
 int GetSystemMetrics(int index);

@@ -101,6 +101,7 @@ GtkBackend::GtkBackend() {
 }
 
 GtkBackend::~GtkBackend() {
+  for (GdkEvent* event : deferred_) gdk_event_free(event);
   for (auto& [handle, top] : windows_) {
     if (top->sizeRecheck != 0) g_source_remove(top->sizeRecheck);
     if (top->picture != nullptr) cairo_surface_destroy(top->picture);
@@ -167,6 +168,8 @@ void GtkBackend::runPendingInput() {
 void GtkBackend::pumpInput(int timeoutMs) {
   // Inside a native dialog its own loop runs the toolkit; the input waits for the dialog.
   if (dialogDepth_ > 0) return;
+  // Older than anything the loop has yet to hand out.
+  handleDeferredEvents();
   GMainContext* context = g_main_context_default();
   if (timeoutMs != 0 && pending_.empty() && !woken_.exchange(false)) {
     bool timedOut = false;

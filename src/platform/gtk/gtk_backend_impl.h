@@ -83,6 +83,7 @@ class GtkBackend final : public Backend {
   void present(HWND window, const Framebuffer& client) override;
   void pumpInput(int timeoutMs) override;
   void wake() override;
+  void keepAlive() override;  // gtk_keep_alive.cpp
   DialogResult runDialog(const DialogRequest& request) override;
   bool openAddress(std::string_view address) override;
   SIZE screenSize() override;
@@ -99,6 +100,10 @@ class GtkBackend final : public Backend {
   void queueSizeCheck(HWND window);
 
   TopLevel* find(HWND window);
+  // The top-level window that a toolkit window is part of, or null.
+  TopLevel* findByGdkWindow(GdkWindow* window);
+  // An input event that came while the program was busy: kept for the next pumpInput.
+  void deferEvent(GdkEvent* event);
   // Draws the last frame into the client area: `cr` is set up in the area's coordinates.
   static void PaintPicture(const TopLevel& top, cairo_t* cr);
   // The menu bar of the window built again, or updated in place, from the program's menu.
@@ -115,6 +120,8 @@ class GtkBackend final : public Backend {
   };
 
   void runPendingInput();
+  // The events kept while the program was busy, handed to the toolkit in order.
+  void handleDeferredEvents();
   void checkSize(HWND window);
   void applyClientSize(TopLevel* top);
   void applySquareHint(TopLevel* top);
@@ -126,6 +133,8 @@ class GtkBackend final : public Backend {
 
   std::map<HWND, std::unique_ptr<TopLevel>> windows_;
   std::deque<PendingInput> pending_;
+  std::deque<GdkEvent*> deferred_;  // owned copies
+  bool keepingAlive_ = false;
   std::atomic<bool> woken_{false};
   std::atomic<std::int64_t> screen_{0};  // width << 32 | height
   int dialogDepth_ = 0;

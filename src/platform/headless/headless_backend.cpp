@@ -84,6 +84,16 @@ void HeadlessBackend::pumpInput(int timeoutMs) {
   wakeSignal_.wait(timeoutMs);
 }
 
+void HeadlessBackend::keepAlive() {
+  // Nothing is on a screen to repaint; a copy, so that the feed may replace itself.
+  const std::function<void()> feed = busyInput_;
+  if (feed) feed();
+}
+
+void HeadlessBackend::setBusyInput(std::function<void()> feed) {
+  busyInput_ = std::move(feed);
+}
+
 void HeadlessBackend::wake() {
   wakeSignal_.wake();
 }

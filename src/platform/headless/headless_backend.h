@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -72,6 +73,7 @@ class HeadlessBackend final : public Backend {
   void present(HWND window, const Framebuffer& client) override;
   void pumpInput(int timeoutMs) override;
   void wake() override;
+  void keepAlive() override;
   DialogResult runDialog(const DialogRequest& request) override;
   bool openAddress(std::string_view address) override;
   SIZE screenSize() override;
@@ -85,6 +87,10 @@ class HeadlessBackend final : public Backend {
   WindowRecord window(HWND window) const;
   // Forgets the records, the queued answers and the present counts (not the windows).
   void clearRecords();
+  // Run by keepAlive, on the program's thread, while the program is busy: the driver gives
+  // there the input a person gives meanwhile. It may only queue input (input.h's keys,
+  // characters and close box), never send. Null for none.
+  void setBusyInput(std::function<void()> feed);
 
  private:
   mutable std::mutex mutex_;
@@ -95,6 +101,7 @@ class HeadlessBackend final : public Backend {
   std::vector<MessageBoxRecord> messageBoxes_;
   std::vector<DialogRecord> dialogs_;
   std::vector<std::string> addresses_;
+  std::function<void()> busyInput_;  // the program's thread only
 };
 
 // The program's headless backend, installed (SetBackend) on the first call and kept for the
