@@ -76,8 +76,37 @@ UINT UnshiftedDigitKey(const GdkEventKey* event) {
   return keyval >= '0' && keyval <= '9' ? static_cast<UINT>(keyval) : 0;
 }
 
+struct ModifierMask {
+  UINT virtualKey;
+  guint mask;  // AltGr holds Mod5 where Alt holds Mod1; both are the program's VK_MENU
+};
+
+constexpr ModifierMask kModifierMasks[] = {
+    {VK_SHIFT, GDK_SHIFT_MASK},
+    {VK_CONTROL, GDK_CONTROL_MASK},
+    {VK_MENU, GDK_MOD1_MASK | GDK_MOD5_MASK},
+};
+
+// A modifier released while a menu or a dialog had the keyboard never reached the window: the
+// key's own state says which are still held, so the others are released before it.
+void ReleaseModifiersNotHeld(TopLevel* top, guint state) {
+  const HWND window = top->handle;
+  std::erase_if(top->keysDown, [&](const auto& entry) {
+    for (const ModifierMask& modifier : kModifierMasks) {
+      if (modifier.virtualKey != entry.second || (state & modifier.mask) != 0) continue;
+      const UINT released = entry.second;
+      top->backend->queueInput([window, released] { input::KeyUp(window, released); });
+      return true;
+    }
+    return false;
+  });
+}
+
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* top = static_cast<TopLevel*>(data);
+  if (!IsModifierKey(TranslateKey(event->keyval, 0, false).virtualKey)) {
+    ReleaseModifiersNotHeld(top, event->state);
+  }
   // F10 and Alt with a key open the menu bar and its mnemonics, the toolkit's way.
   if (event->keyval == GDK_KEY_F10 || (event->state & GDK_MOD1_MASK) != 0) return FALSE;
   KeyMeaning meaning =
