@@ -364,6 +364,7 @@ class FastSearch {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_);
     stopped_ = elapsed.count() > static_cast<std::int64_t>(limits_.timeLimitMs);
+    if (!stopped_ && limits_.stopPoll) stopped_ = limits_.stopPoll();
     return stopped_;
   }
 
