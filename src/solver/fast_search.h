@@ -17,7 +17,7 @@ namespace quorb::solver {
 
 // Pre-moves: the search also starts from the cube with a few face turns done before it, and a
 // solution found so ends with those turns undone. At most this many.
-inline constexpr int kMostPreMoves = 2;
+inline constexpr int kMostPreMoves = 3;
 
 struct FastSearchLimits {
   std::uint32_t timeLimitMs = 2000;
