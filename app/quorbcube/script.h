@@ -58,6 +58,8 @@ struct Line {
   std::string path;                // screenshot; dialog: empty for cancel
   bool colorAnswer = false;        // dialog color
   std::uint32_t color = 0;         // dialog color: 0xRRGGBB
+  bool replaceAnswer = false;      // dialog replace
+  bool replace = false;            // dialog replace: yes
   bool textAnswer = false;         // dialog text
   bool setsText = false;           // clipboard set
   std::string text;                // dialog text, clipboard set

@@ -166,6 +166,12 @@ bool Session::Execute(const Line& line) {
                                                : platform::ClockMode::kReal);
       return true;
     case LineKind::kDialog:
+      if (line.replaceAnswer) {
+        if (!platform::headless::Install().answerReplace(line.replace)) {
+          return Fail(line, "dialog replace follows the dialog save line it answers for");
+        }
+        return true;
+      }
       if (line.textAnswer) {
         platform::headless::Install().queueAnswer(
             platform::headless::DialogAnswer::Text(line.text));

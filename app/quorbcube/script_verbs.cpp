@@ -169,6 +169,12 @@ bool ParseDialog(const LineText& text, Line& line) {
     line.path.clear();
     return true;
   }
+  if (words.size() >= 2 && words[1] == "replace") {
+    if (words.size() != 3 || (words[2] != "yes" && words[2] != "no")) return false;
+    line.replaceAnswer = true;
+    line.replace = words[2] == "yes";
+    return true;
+  }
   if (words.size() >= 2 && words[1] == "text") {
     line.textAnswer = true;
     line.text = RestAfter(text, 1);
@@ -231,8 +237,8 @@ constexpr std::string_view kPressForm[] = {"KEY"};
 constexpr std::string_view kMouseForm[] = {"left|right down|up|move X Y"};
 constexpr std::string_view kSizeForm[] = {"W H"};
 constexpr std::string_view kWaitForm[] = {"MS"};
-constexpr std::string_view kDialogForms[] = {"open|save PATH", "color RRGGBB", "text TEXT",
-                                             "cancel"};
+constexpr std::string_view kDialogForms[] = {"open|save PATH", "replace yes|no", "color RRGGBB",
+                                             "text TEXT", "cancel"};
 constexpr std::string_view kClipboardForms[] = {"", "set TEXT"};
 constexpr std::string_view kClockForm[] = {"virtual|real"};
 constexpr std::string_view kScreenshotForm[] = {"FILE.png [WINDOW-TITLE]"};

@@ -18,8 +18,8 @@ namespace quorb {
 
 namespace {
 
-// One filter entry; the pattern ends in ';' as the dialogs have always shown it.
-constexpr char kCubeFileFilter[] = "CubeFile\0*.qbf;\0";
+// The cube files first; the pattern ends in ';' as the dialogs have always shown it.
+constexpr char kCubeFileFilter[] = "Cube files (*.qbf)\0*.qbf;\0All files\0*\0";
 
 char g_fileName[kCubeFileNameSize] = {};
 char g_fileTitle[kCubeFileNameSize] = {};
@@ -40,6 +40,20 @@ platform::OPENFILENAME CubeFileDialog(const char* title, platform::DWORD flags) 
 
 void Tell(const char* text, const char* caption) {
   platform::MessageBox(g_mainWindow, text, caption, platform::MB_OK);
+}
+
+// The dialogs start in the refused file's folder, without its name.
+void ForgetRefusedName() {
+  const char* slash = std::strrchr(g_fileName, '/');
+  const std::size_t folderLength =
+      slash == nullptr ? 0 : static_cast<std::size_t>(slash - g_fileName) + 1;
+  g_fileName[folderLength] = '\0';
+  g_fileTitle[0] = '\0';
+}
+
+void RefuseOpenedFile(const char* text) {
+  ForgetRefusedName();
+  Tell(text, kOpenCubeCaption);
 }
 
 // Runs the dialog; false when nothing was chosen. A chosen path the shared buffer cannot hold
@@ -65,14 +79,14 @@ void OpenCubeCommand() {
       break;
     case CubeFileResult::kBadSticker:
       // Such a byte would index past the colour table when drawn.
-      Tell(kNotACubeFileText, kOpenCubeCaption);
+      RefuseOpenedFile(kNotACubeFileText);
       return;
     case CubeFileResult::kEmpty:
-      Tell(kEmptyCubeFileText, kOpenCubeCaption);
+      RefuseOpenedFile(kEmptyCubeFileText);
       return;
     case CubeFileResult::kCannotOpen:
     case CubeFileResult::kCannotWrite:
-      Tell(kCannotOpenCubeText, kOpenCubeCaption);
+      RefuseOpenedFile(kCannotOpenCubeText);
       return;
   }
   RecordCubeChange(CubeChange::kOpenCube, before);
@@ -83,7 +97,10 @@ void OpenCubeCommand() {
 }
 
 void SaveCubeAsCommand() {
-  platform::OPENFILENAME dialog = CubeFileDialog(kSaveDialogTitle, platform::OFN_PATHMUSTEXIST);
+  platform::OPENFILENAME dialog = CubeFileDialog(
+      kSaveDialogTitle, platform::OFN_PATHMUSTEXIST | platform::OFN_OVERWRITEPROMPT);
+  // The question before a replace names the file written, ".qbf" added.
+  dialog.lpfnSavedPath = CubeFilePath;
   if (!ChoosePath(platform::GetSaveFileName, dialog, kSaveCubeCaption)) return;
   const std::string path = CubeFilePath(g_fileName);
   // The next dialog starts with the name as saved, when the buffer holds it; the file itself is

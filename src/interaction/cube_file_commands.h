@@ -6,8 +6,8 @@
 namespace quorb {
 
 // The dialogs' titles and the boxes that tell the user why nothing was opened or saved.
-inline constexpr const char* kOpenDialogTitle = "Open Map";
-inline constexpr const char* kSaveDialogTitle = "Save Map";
+inline constexpr const char* kOpenDialogTitle = "Open Cube";
+inline constexpr const char* kSaveDialogTitle = "Save Cube As";
 inline constexpr const char* kOpenCubeCaption = "Open Cube";
 inline constexpr const char* kSaveCubeCaption = "Save Cube";
 inline constexpr const char* kCannotOpenCubeText = "The cube file cannot be opened.";
@@ -23,7 +23,9 @@ inline constexpr int kCubeFileNameSize = 512;
 inline constexpr const char* kPathTooLongText =
     "The path is too long: choose one of at most 511 characters.";
 
-// Open Cube (40018) and Save Cube As (40019).
+// Open Cube (40018) and Save Cube As (40019). Save Cube As asks before it replaces a file; a
+// file that Open refuses leaves its folder, not its name, for the next dialog, so that a Save
+// does not offer to write over it.
 void OpenCubeCommand();
 void SaveCubeAsCommand();
 

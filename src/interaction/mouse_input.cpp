@@ -32,7 +32,7 @@ bool HandleMouseMessage(platform::HWND window, platform::UINT message, platform:
       return HandleMouseMove(x, y);
     case platform::WM_LBUTTONDOWN:
       if (!dragStyle) {
-        ArrowClick();
+        ArrowClick(x, y);
         return false;
       }
       BeginSliceDrag();

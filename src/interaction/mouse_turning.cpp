@@ -68,6 +68,16 @@ bool OutsideThreshold(double delta) {
   return delta < -kDragThreshold || delta > kDragThreshold;
 }
 
+void PaintSticker(StickerId id) {
+  const CubeSnapshot before = CurrentCube();
+  CubeModel[static_cast<std::size_t>(
+      StickerIndex(StickerIdFace(id), StickerIdRow(id), StickerIdColumn(id)))] =
+      static_cast<std::uint8_t>(g_paintColor);
+  RecordCubeChange(CubeChange::kPaint, before);
+  AbandonPlaybackForTurn();
+  RenderFrame();
+}
+
 }  // namespace
 
 bool DragPlanePoint(const ViewRay& ray, int face, PlanePoint* point) {
@@ -240,15 +250,8 @@ bool SliceDragMove(int x, int y) {
     g_turnState = kTurnIdle;
     PickUnderCursor();
     if (g_paintColor != kNoPaintColor && g_pickedSticker != kNoSticker) {
-      const StickerId id = g_pickedSticker;
-      const CubeSnapshot before = CurrentCube();
-      CubeModel[static_cast<std::size_t>(
-          StickerIndex(StickerIdFace(id), StickerIdRow(id), StickerIdColumn(id)))] =
-          static_cast<std::uint8_t>(g_paintColor);
-      RecordCubeChange(CubeChange::kPaint, before);
       g_paintPressed = true;
-      AbandonPlaybackForTurn();
-      RenderFrame();
+      PaintSticker(g_pickedSticker);
       return true;
     }
     pickedNow = true;
@@ -322,7 +325,22 @@ void ArrowHover() {
   RenderFrame();
 }
 
-void ArrowClick() {
+void ArrowClick(int x, int y) {
+  if (g_paintColor != kNoPaintColor) {
+    ViewState.mouseX = static_cast<float>(x);
+    ViewState.mouseY = static_cast<float>(y) + kMouseYOffset;
+    PickUnderCursor();
+    const StickerId painted = g_pickedSticker;
+    if (painted == kNoSticker) return;
+    // The arrow stays as hovering shows it: none on a centre.
+    if (IsCentre(painted)) {
+      g_pickedSticker = kNoSticker;
+    } else {
+      g_arrowMatrix = ArrowPlacement(painted);
+    }
+    PaintSticker(painted);
+    return;
+  }
   if (g_pickedSticker == kNoSticker || IsCentre(g_pickedSticker)) return;
   AbandonPlaybackForTurn();
   const SliceTurn turn = ArrowClickTurn(g_pickedSticker);

@@ -49,9 +49,10 @@ bool SliceDragMove(int x, int y);
 void ReleaseSliceDrag();
 
 // Arrow style. Every mouse move, before the cursor is stored (so the pick uses the cursor of
-// the previous mouse message): the sticker under the cursor with its arrow. Left button down:
-// the turn of the arrow shown.
+// the previous mouse message): the sticker under the cursor with its arrow. Left button down
+// at client point x, y: with a paint colour chosen, paints the sticker there (a centre too), as
+// a press does in the Drag style; otherwise the turn of the arrow shown.
 void ArrowHover();
-void ArrowClick();
+void ArrowClick(int x, int y);
 
 }  // namespace quorb

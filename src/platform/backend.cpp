@@ -1,10 +1,13 @@
 // The backend in use, and the built-in one that shows nothing.
 #include "platform/backend.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdio>
 
 #include "platform/detail/core.h"
+#include "platform/dialogs.h"
 #include "platform/wake_signal.h"
 #include "platform/window.h"
 
@@ -62,6 +65,35 @@ int DefaultMessageBoxButton(UINT type) {
     default:
       return IDOK;
   }
+}
+
+std::string WithDefaultExtension(const DialogRequest& request, const std::string& chosen) {
+  const std::size_t slash = chosen.find_last_of('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (request.defaultExtension.empty() || chosen.find('.', nameStart) != std::string::npos) {
+    return chosen;
+  }
+  return chosen + "." + request.defaultExtension;
+}
+
+std::string SavedFilePath(const DialogRequest& request, const std::string& chosen) {
+  const std::string path = WithDefaultExtension(request, chosen);
+  return request.savedPath != nullptr ? request.savedPath(path) : path;
+}
+
+bool AsksToReplace(const DialogRequest& request, const std::string& savedPath) {
+  if (request.kind != DialogKind::kSaveFile || (request.flags & OFN_OVERWRITEPROMPT) == 0) {
+    return false;
+  }
+  // A folder is never replaced: the save itself fails and says so.
+  struct stat info {};
+  return !savedPath.empty() && ::stat(savedPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string ReplaceFileQuestion(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name + " already exists. Replace it?";
 }
 
 void SetBackend(Backend* backend) {

@@ -54,6 +54,9 @@ struct DialogRequest {
   std::string initialPath;
   std::string initialDirectory;
   std::string defaultExtension;
+  // A save: the file a chosen path is written to, which OFN_OVERWRITEPROMPT asks about; null
+  // when that is the chosen path itself.
+  std::string (*savedPath)(std::string_view chosen) = nullptr;
   DWORD flags = 0;  // OFN_ or CC_ flags
   // Colour chooser.
   COLORREF initialColor = 0;
@@ -111,6 +114,17 @@ class Backend {
 
 // The button a message box of `type` is answered with when nobody chooses: its first one.
 int DefaultMessageBoxButton(UINT type);
+
+// The chosen path with the request's default extension added when its name has none.
+std::string WithDefaultExtension(const DialogRequest& request, const std::string& chosen);
+// The file a save dialog's chosen path is written to (DialogRequest::savedPath).
+std::string SavedFilePath(const DialogRequest& request, const std::string& chosen);
+// A save dialog with OFN_OVERWRITEPROMPT asks before it replaces that file: when it exists and
+// is no folder. Every backend asks with this caption and question ("cube.qbf already exists.
+// Replace it?"), which names the file without its folder.
+bool AsksToReplace(const DialogRequest& request, const std::string& savedPath);
+inline constexpr const char* kReplaceFileCaption = "Confirm Save As";
+std::string ReplaceFileQuestion(const std::string& path);
 
 // Installs the backend for every window created from now on; null = the built-in one. The
 // backend must outlive its windows. Install it before the first window is created.

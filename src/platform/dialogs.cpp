@@ -57,16 +57,14 @@ BOOL RunFileDialog(OPENFILENAME* description, DialogKind kind) {
   request.initialPath = detail::BoundedString(description->lpstrFile, description->nMaxFile);
   request.initialDirectory = detail::BoundedString(description->lpstrInitialDir, 4096);
   request.defaultExtension = detail::BoundedString(description->lpstrDefExt, 64);
+  request.savedPath = description->lpfnSavedPath;
   request.flags = description->Flags;
   const DialogResult result = GetBackend().runDialog(request);
   if (!result.accepted || result.path.empty()) return 0;
 
-  std::string path = result.path;
+  const std::string path = WithDefaultExtension(request, result.path);
   const std::size_t slash = path.find_last_of('/');
   const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (!request.defaultExtension.empty() && path.find('.', nameStart) == std::string::npos) {
-    path += "." + request.defaultExtension;
-  }
   if (path.size() + 1 > description->nMaxFile || path.size() > 0xFFFF) {
     t_lastDialogError = FNERR_BUFFERTOOSMALL;
     return 0;

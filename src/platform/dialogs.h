@@ -3,6 +3,9 @@
 // script queued.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/types.h"
 
 namespace quorb::platform {
@@ -45,6 +48,9 @@ struct OPENFILENAME {
   WORD nFileOffset = 0;          // where the file name starts in lpstrFile
   WORD nFileExtension = 0;       // where its extension starts (0 = none)
   LPCSTR lpstrDefExt = nullptr;  // added to a chosen name without an extension
+  // A save: the file a chosen path is written to, when the program names it otherwise (adds
+  // an extension of its own); the overwrite question (OFN_OVERWRITEPROMPT) asks about it.
+  std::string (*lpfnSavedPath)(std::string_view chosen) = nullptr;
   LPARAM lCustData = 0;
   void* lpfnHook = nullptr;
   LPCSTR lpTemplateName = nullptr;

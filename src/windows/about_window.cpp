@@ -1,8 +1,8 @@
 // The About window: the program's name, version and subtitle, the picture, and the home page
 // address as an underlined read-only text that opens in the browser on a double-click. It has
-// a class of its own and is owned by a hidden window made on the first opening, which also
-// becomes the main window's owner (the main window keeps its taskbar button by
-// WS_EX_APPWINDOW).
+// a class of its own and is owned by the main window, so that it stays above it; a hidden
+// window made on the first opening becomes the main window's owner (the main window keeps its
+// taskbar button by WS_EX_APPWINDOW). Esc and Enter close it, as its close box does.
 #include "windows/about_window.h"
 
 #include "platform/controls.h"
@@ -103,7 +103,16 @@ void PaintAboutWindow(HWND window) {
   EndPaint(window, &paint);
 }
 
+bool IsClosingKey(UINT message, WPARAM wParam) {
+  return message == WM_KEYDOWN && (wParam == VK_ESCAPE || wParam == VK_RETURN);
+}
+
 LRESULT LinkControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The address text keeps the keyboard after a click on it.
+  if (IsClosingKey(message, wParam)) {
+    PostMessage(GetParent(window), WM_CLOSE, 0, 0);
+    return 0;
+  }
   if (message == WM_LBUTTONDBLCLK) {
     ShellExecute(nullptr, "open", HomePageAddress(), nullptr, nullptr, SW_SHOWDEFAULT);
   }
@@ -162,6 +171,9 @@ LRESULT AboutWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
+    case WM_KEYDOWN:
+      if (IsClosingKey(message, wParam)) PostMessage(window, WM_CLOSE, 0, 0);
+      break;
     case WM_CLOSE:
       DestroyWindow(window);
       // Fails while the hidden owner, of the same class, exists; that is expected.
@@ -203,8 +215,9 @@ void ShowAbout(HWND mainWindow) {
   const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   // Null after a failure, so that the next About tries again.
+  HWND owner = mainWindow != nullptr && IsWindow(mainWindow) ? mainWindow : g_hiddenOwner;
   g_aboutWindow = CreateWindowEx(0, kAboutWindowClass, "About", kAboutStyle, x, y, width, height,
-                                 g_hiddenOwner, nullptr, g_instance, nullptr);
+                                 owner, nullptr, g_instance, nullptr);
 }
 
 }  // namespace quorb

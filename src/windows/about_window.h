@@ -10,8 +10,8 @@ inline constexpr int kAboutClientWidth = 254;
 inline constexpr int kAboutClientHeight = 108;
 
 extern platform::HWND g_aboutWindow;  // the About window while it is open, else null
-// Created on the first opening and kept for the rest of the run; it owns the About window and
-// the main window.
+// Created on the first opening and kept for the rest of the run; it owns the main window,
+// which owns the About window.
 extern platform::HWND g_hiddenOwner;
 extern platform::HWND g_linkControl;         // the read-only edit showing the home page address
 extern platform::WNDPROC g_linkControlProc;  // its own procedure, behind the About procedure

@@ -10,6 +10,7 @@
 
 #include "interaction/animated_turn.h"
 #include "interaction/command_ids.h"
+#include "interaction/keyboard.h"
 #include "interaction/cube_history.h"
 #include "interaction/solve_bridge.h"
 #include "model/cube_model.h"
@@ -104,13 +105,54 @@ HWND Control(HWND window, int id) {
   return platform::GetDlgItem(window, id);
 }
 
+// The texts say which keys turn the cube ("key 8 twice"): the main window's keys work in the
+// Teacher too. True for a key message, which then has been handled.
+bool ForwardCubeKey(HWND window, UINT message, WPARAM wParam) {
+  switch (message) {
+    case platform::WM_CHAR:
+      HandleCharacter(wParam);
+      return true;
+    case platform::WM_KEYDOWN:
+      HandleKeyDown(window, wParam);
+      return true;
+    case platform::WM_KEYUP:
+      HandleKeyUp(wParam);
+      return true;
+    case platform::WM_KILLFOCUS: {
+      // As in the main window: a Shift released in another window must not stay down here.
+      const HWND next = reinterpret_cast<HWND>(wParam);
+      if (next == nullptr || platform::GetAncestor(next, platform::GA_ROOT) !=
+                                 platform::GetAncestor(window, platform::GA_ROOT)) {
+        ViewState.shiftDown = false;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+platform::WNDPROC g_buttonProcedure = nullptr;
+
+// A button keeps the keyboard after a click on it; Space stays its own, to press it.
+LRESULT TeacherButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool space = wParam == platform::VK_SPACE;  // as a key and as the character ' '
+  if (!space && ForwardCubeKey(button, message, wParam)) return 0;
+  return platform::CallWindowProc(g_buttonProcedure, button, message, wParam, lParam);
+}
+
 void CreateControls(HWND window) {
   for (const ControlSpec& control : kControls) {
-    platform::CreateWindowEx(
+    const HWND created = platform::CreateWindowEx(
         0, control.className, control.text, control.style, control.x, control.y, control.width,
         control.height, window,
         reinterpret_cast<platform::HMENU>(static_cast<std::uintptr_t>(control.id)), g_instance,
         nullptr);
+    if (created == nullptr || std::strcmp(control.className, "Button") != 0) continue;
+    const auto previous = reinterpret_cast<platform::WNDPROC>(platform::SetWindowLongPtr(
+        created, platform::GWLP_WNDPROC, reinterpret_cast<platform::LONG_PTR>(&TeacherButtonProc)));
+    // Every button has the class's procedure.
+    if (previous != &TeacherButtonProc) g_buttonProcedure = previous;
   }
 }
 
@@ -131,6 +173,8 @@ void EnableStepButtons(HWND window) {
   const int step = CurrentStep();
   platform::EnableWindow(Control(window, kPreviousStepId), step != 0);
   platform::EnableWindow(Control(window, kNextStepId), step != kLastTeacherStep);
+  platform::EnableWindow(Control(window, kShowExampleId),
+                         !tutorial::StepSolutionMoves(step).empty());
 }
 
 void RepaintAll(HWND window) {
@@ -323,6 +367,7 @@ LRESULT TeacherWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       Destroy();
       return 0;
     default:
+      if (ForwardCubeKey(window, message, wParam)) return 0;
       return platform::DefWindowProc(window, message, wParam, lParam);
   }
 }

@@ -77,8 +77,12 @@ class CubeFileTest : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  std::string Save(const std::string& name) {
-    return program.Run("dialog save " + (dir / name).string() + "; command 40019");
+  // Saves under `name`, answering the question before a file is replaced with `replace` ("yes"
+  // or "no"), or with no answer when it is null.
+  std::string Save(const std::string& name, const char* replace = nullptr) {
+    std::string lines = "dialog save " + (dir / name).string();
+    if (replace != nullptr) lines += std::string("; dialog replace ") + replace;
+    return program.Run(lines + "; command 40019");
   }
   std::string Open(const fs::path& path) {
     return program.Run("dialog open " + path.string() + "; command 40018");
@@ -136,9 +140,88 @@ TEST_F(CubeFileTest, OpeningASavedCubeRestoresStickersAndColours) {
   const auto dialogs = quorb::platform::headless::Install().dialogs();
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[0].kind, quorb::platform::DialogKind::kSaveFile);
-  EXPECT_EQ(dialogs[0].title, "Save Map");
+  EXPECT_EQ(dialogs[0].title, "Save Cube As");
   EXPECT_EQ(dialogs[1].kind, quorb::platform::DialogKind::kOpenFile);
-  EXPECT_EQ(dialogs[1].title, "Open Map");
+  EXPECT_EQ(dialogs[1].title, "Open Cube");
+  EXPECT_EQ(dialogs[1].initialPath, (dir / "kept.qbf").string());
+  for (const auto& dialog : dialogs) {
+    ASSERT_EQ(dialog.filters.size(), 2u);
+    EXPECT_EQ(dialog.filters[0].name, "Cube files (*.qbf)");
+    EXPECT_EQ(dialog.filters[0].patterns, "*.qbf;");
+    EXPECT_EQ(dialog.filters[1].name, "All files");
+    EXPECT_EQ(dialog.filters[1].patterns, "*");
+  }
+}
+
+// The question names the file that would be written, ".qbf" added; only a yes replaces it, and
+// a file that is not a cube at all is kept byte for byte.
+TEST_F(CubeFileTest, ASaveOverAnExistingFileAsksFirstAndOnlyYesReplacesIt) {
+  struct Case {
+    const char* chosen;
+    const char* replace;  // null: no answer given
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"cube", nullptr, false}, {"cube", "no", false},         {"cube", "yes", true},
+      {"cube.qbf", "no", false}, {"cube.qbf", nullptr, false}, {"cube.qbf", "yes", true},
+  };
+  Save("fresh");
+  const std::vector<unsigned char> startCube = Bytes(dir / "fresh.qbf");
+  const std::vector<unsigned char> notACube = {'k', 'e', 'e', 'p', ' ', 'm', 'e', '\n'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.chosen) + ", " + (c.replace != nullptr ? c.replace : "no answer"));
+    WriteBytes(dir / "cube.qbf", notACube);
+    quorb::platform::headless::Install().clearRecords();
+    Save(c.chosen, c.replace);
+    EXPECT_EQ(program.Run("messages"), "Confirm Save As\tcube.qbf already exists. Replace it?\n");
+    EXPECT_EQ(Bytes(dir / "cube.qbf"), c.replaced ? startCube : notACube);
+    EXPECT_EQ(quorb::CubeModel, quorb::SolvedCube());
+    EXPECT_FALSE(fs::exists(dir / "cube.qbf.qbf"));
+  }
+  // A folder is not asked about: it cannot be replaced, and the save says so.
+  fs::create_directory(dir / "folder.qbf");
+  quorb::platform::headless::Install().clearRecords();
+  Save("folder");
+  EXPECT_EQ(program.Run("messages"), "Save Cube\tThe cube file cannot be written.\n");
+}
+
+TEST_F(CubeFileTest, AReplaceAnswerFollowsTheSaveLineItAnswersFor) {
+  EXPECT_NE(program.RunFailing("dialog replace yes").find("dialog replace follows"),
+            std::string::npos);
+  program.Run("dialog color 102030");
+  EXPECT_NE(program.RunFailing("dialog replace yes").find("dialog replace follows"),
+            std::string::npos);
+}
+
+// The dialogs share one name: after a refused Open it is the refused file's folder alone, so
+// that Save does not offer to write over the file it could not read. A file that opens stays
+// offered.
+TEST_F(CubeFileTest, ASaveAfterARefusedOpenDoesNotOfferTheRefusedName) {
+  std::vector<unsigned char> badSticker(78, 0);
+  badSticker[5] = 9;
+  WriteBytes(dir / "bad.qbf", badSticker);
+  WriteBytes(dir / "empty.qbf", {});
+  fs::create_directory(dir / "sub");
+  const fs::path refused[] = {dir / "bad.qbf", dir / "empty.qbf", dir / "sub" / "missing.qbf"};
+  for (const fs::path& path : refused) {
+    SCOPED_TRACE(path.string());
+    Save("good");
+    quorb::platform::headless::Install().clearRecords();
+    Open(path);
+    program.Run("dialog cancel; command 40019");
+    const auto dialogs = quorb::platform::headless::Install().dialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].kind, quorb::platform::DialogKind::kSaveFile);
+    EXPECT_EQ(dialogs[1].initialPath, path.parent_path().string() + "/");
+  }
+  std::vector<unsigned char> kept = badSticker;
+  kept[5] = 1;
+  WriteBytes(dir / "kept.qbf", kept);
+  quorb::platform::headless::Install().clearRecords();
+  Open(dir / "kept.qbf");
+  program.Run("dialog cancel; command 40019");
+  const auto dialogs = quorb::platform::headless::Install().dialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[1].initialPath, (dir / "kept.qbf").string());
 }
 
@@ -204,9 +287,11 @@ TEST_F(CubeFileTest, ASaveThatFailsPartWayKeepsTheOldFileAndSaysSo) {
     quorb::platform::headless::Install().clearRecords();
     {
       const FileSizeLimit halfACube(40);
-      Save("cube");
+      Save("cube", "yes");
     }
-    EXPECT_EQ(program.Print("messages"), "Save Cube\tThe cube file cannot be written.");
+    const std::string question =
+        c.old.empty() ? "" : "Confirm Save As\tcube.qbf already exists. Replace it?\n";
+    EXPECT_EQ(program.Run("messages"), question + "Save Cube\tThe cube file cannot be written.\n");
     const auto entries = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
     if (c.old.empty()) {
       EXPECT_EQ(entries, 0);

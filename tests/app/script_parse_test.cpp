@@ -105,6 +105,21 @@ TEST(ScriptParse, DialogLinesTakeTheRestOfTheLineAsThePath) {
   }
 }
 
+TEST(ScriptParse, ReplaceLinesTakeYesOrNoOnly) {
+  const Line yes = ParseOne("dialog replace yes");
+  EXPECT_TRUE(yes.replaceAnswer);
+  EXPECT_TRUE(yes.replace);
+  const Line no = ParseOne("dialog replace no");
+  EXPECT_TRUE(no.replaceAnswer);
+  EXPECT_FALSE(no.replace);
+  EXPECT_FALSE(ParseOne("dialog save replace").replaceAnswer);
+  for (const char* refused : {"dialog replace", "dialog replace maybe", "dialog replace yes no",
+                              "dialog replace YES"}) {
+    EXPECT_EQ(ParseInlineScript(refused).error.rfind("line 1: expected \"dialog open|save", 0), 0u)
+        << refused;
+  }
+}
+
 TEST(ScriptParse, TextLinesTakeTheRestOfTheLine) {
   struct Case {
     const char* text;
@@ -193,10 +208,10 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"wait soon", "line 1: expected \"wait MS\""},
       {"wait -5", "line 1: expected \"wait MS\""},
       {"clock fast", "line 1: expected \"clock virtual|real\""},
-      {"dialog", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
-      {"dialog open", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
-      {"dialog cancel now", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
-      {"dialog print x.qbf", "line 1: expected \"dialog open|save PATH | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
+      {"dialog", "line 1: expected \"dialog open|save PATH | dialog replace yes|no | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
+      {"dialog open", "line 1: expected \"dialog open|save PATH | dialog replace yes|no | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
+      {"dialog cancel now", "line 1: expected \"dialog open|save PATH | dialog replace yes|no | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
+      {"dialog print x.qbf", "line 1: expected \"dialog open|save PATH | dialog replace yes|no | dialog color RRGGBB | dialog text TEXT | dialog cancel\""},
       {"title now", "line 1: expected \"title\""},
       {"quit 0", "line 1: expected \"quit\""},
       {"screenshot", "line 1: expected \"screenshot FILE.png [WINDOW-TITLE]\""},

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/dialogs.h"
@@ -363,14 +364,82 @@ TEST_F(GtkDialogs, SaveStartsWithTheLastNameAndReturnsTheTypedNameWithoutAddingA
   EXPECT_EQ(result.path, (folder.path() / "mine.QBF").string());
 }
 
-TEST_F(GtkDialogs, SaveAsksBeforeOverwritingOnlyWhenTheProgramSaysSo) {
-  DialogRequest request = CubeFileRequest(DialogKind::kSaveFile, "Save Map", "");
-  request.flags |= OFN_OVERWRITEPROMPT;
-  Driver driver;
-  driver.run(request, parent_, [&](GtkDialog* dialog) {
-    EXPECT_TRUE(gtk_file_chooser_get_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog)));
-    return ClickButton(dialog, "_Cancel");
-  });
+// The question a save asks before it replaces a file, while it is shown: a message box over the
+// chooser.
+GtkDialog* ReplaceQuestion() {
+  GtkDialog* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)) &&
+        g_strcmp0(gtk_window_get_title(GTK_WINDOW(item->data)), "Confirm Save As") == 0) {
+      found = GTK_DIALOG(item->data);
+    }
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+std::string WithCubeExtension(std::string_view chosen) {
+  std::string path(chosen);
+  if (!path.ends_with(".qbf")) path += ".qbf";
+  return path;
+}
+
+// The chooser asks about the file the save writes (its extension added), only when the program
+// sets OFN_OVERWRITEPROMPT; Cancel there goes back to the chooser, Replace takes the name.
+TEST_F(GtkDialogs, SaveAsksBeforeReplacingTheFileItWritesOnlyWhenTheProgramSaysSo) {
+  struct Case {
+    const char* name;
+    bool prompt;
+    const char* typed;
+    bool programAddsExtension;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"the name typed exists", true, "cube.qbf", false, true},
+      {"the name with the extension exists", true, "cube", true, true},
+      {"only the name without it exists", true, "notes", true, false},
+      {"no question asked for", false, "cube.qbf", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.file("cube.qbf", "old");
+    folder.file("notes", "old");
+    DialogRequest request =
+        CubeFileRequest(DialogKind::kSaveFile, "Save Cube As", (folder.path() / "x").string());
+    if (c.prompt) request.flags |= OFN_OVERWRITEPROMPT;
+    if (c.programAddsExtension) request.savedPath = WithCubeExtension;
+    int saves = 0;
+    int questions = 0;
+    GtkDialog* chooser = nullptr;
+    Driver driver;
+    const DialogResult result = driver.run(request, parent_, [&](GtkDialog* dialog) {
+      if (GtkDialog* question = ReplaceQuestion(); question != nullptr) {
+        ++questions;
+        EXPECT_EQ(StringProperty(question, "text"), "cube.qbf already exists. Replace it?");
+        EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(question)), GTK_WINDOW(chooser));
+        EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(question)));
+        EXPECT_EQ(ButtonLabels(question), (std::vector<std::string>{"_Cancel", "_Replace"}));
+        // The first time no, then yes.
+        const bool replace = questions == 2;
+        EXPECT_TRUE(ClickButton(question, replace ? "_Replace" : "_Cancel"));
+        return replace;
+      }
+      if (saves > questions) return false;  // the question may still be coming
+      gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+      if (current == nullptr) return false;
+      g_free(current);
+      chooser = dialog;
+      if (saves == 0) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), c.typed);
+      EXPECT_TRUE(ClickButton(dialog, "_Save"));
+      ++saves;
+      return !c.asks;
+    });
+    EXPECT_EQ(questions, c.asks ? 2 : 0);
+    EXPECT_TRUE(result.accepted);
+    EXPECT_EQ(result.path, (folder.path() / c.typed).string());
+  }
 }
 
 // The dialog's whole frame on the screen: where it is and how large, once the toolkit has put

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/cube_model.h"
 #include "platform/gdi.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
@@ -97,25 +98,66 @@ TEST_F(AboutWindowTest, AboutOpensOneCentredWindowWithItsClientSize) {
   EXPECT_EQ(program.Print("windows").find("About\nAbout"), std::string::npos);
 }
 
-TEST_F(AboutWindowTest, TheHiddenOwnerOwnsTheAboutAndMainWindowsAndStaysHidden) {
+// The main window owns About, which therefore stays above it (on the desktop, transient for
+// it); the hidden owner owns the main window.
+TEST_F(AboutWindowTest, TheMainWindowOwnsAboutAndTheHiddenOwnerOwnsTheMainWindow) {
   program.Run("command 40021");
   const platform::HWND about = AboutWindow();
   ASSERT_NE(about, nullptr);
-  const platform::HWND owner = platform::GetParent(about);
+  EXPECT_EQ(platform::GetParent(about), g_mainWindow);
+  const platform::HWND owner = platform::GetParent(g_mainWindow);
   ASSERT_NE(owner, nullptr);
   EXPECT_EQ(owner, g_hiddenOwner);
   EXPECT_EQ(platform::GetWindowTextString(owner), "Hidden Parent");
   EXPECT_FALSE(platform::IsWindowVisible(owner));
-  EXPECT_EQ(platform::GetParent(g_mainWindow), owner);
   EXPECT_NE(
       platform::GetWindowLongPtr(g_mainWindow, platform::GWL_EXSTYLE) & platform::WS_EX_APPWINDOW,
       0);
 
-  // Reopened: a new About window under the same owner.
+  // Reopened: a new About window under the same owners.
   program.Run("target About; close; command 40021");
   ASSERT_NE(AboutWindow(), nullptr);
-  EXPECT_EQ(platform::GetParent(AboutWindow()), owner);
+  EXPECT_EQ(platform::GetParent(AboutWindow()), g_mainWindow);
+  EXPECT_EQ(platform::GetParent(g_mainWindow), owner);
   EXPECT_EQ(g_hiddenOwner, owner);
+}
+
+// Esc and Enter close About as its close box does, also after a click on the address has given
+// that the keyboard; other keys leave it open and the cube as it was.
+TEST_F(AboutWindowTest, EscAndEnterCloseIt) {
+  struct Case {
+    const char* name;
+    const char* key;
+    bool clickAddressFirst;
+    bool closes;
+  };
+  const std::string clickAddress = "mouse left down " + std::to_string(kLinkX) + " " +
+                                   std::to_string(kLinkY) + "; mouse left up " +
+                                   std::to_string(kLinkX) + " " + std::to_string(kLinkY);
+  const Case cases[] = {
+      {"Esc", "key \x1b", false, true},
+      {"Enter", "key \r", false, true},
+      {"Esc on the address", "key \x1b", true, true},
+      {"Enter on the address", "key \r", true, true},
+      {"a digit", "key 1", false, false},
+      {"a letter on the address", "key u", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program.Run("target main; command 40021; target About");
+    ASSERT_NE(AboutWindow(), nullptr);
+    if (c.clickAddressFirst) program.Run(clickAddress);
+    program.Run(c.key);
+    // The main window's title may still show the solver tables' progress.
+    const std::string shown = program.Run("windows");
+    EXPECT_EQ(shown.find("About\n") == std::string::npos, c.closes) << shown;
+    EXPECT_NE(shown.find("Quorb Cube"), std::string::npos) << shown;
+    EXPECT_EQ(AboutWindow() == nullptr, c.closes);
+    EXPECT_EQ(g_aboutWindow == nullptr, c.closes);
+    EXPECT_EQ(CubeModel, SolvedCube());
+    EXPECT_FALSE(program.Ended());
+    if (!c.closes) program.Run("close");
+  }
 }
 
 TEST_F(AboutWindowTest, TheCloseBoxClosesItAndAboutOpensItAgainWithItsPicture) {

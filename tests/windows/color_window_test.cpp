@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -217,6 +218,47 @@ TEST_F(ColorWindowTest, AChosenColourIsShownInTheGridAndTheThreeDViewAtOnce) {
   const ProgramSession::Picture window = WindowPicture(ColorWindow());
   const int top = kColorHeadingHeight + 2 * kColorRowHeight;
   EXPECT_EQ(CountColor(window, 2, top + 1, 48, top + 48, 0x1A2B3C, 0), 46 * 47);
+}
+
+// In both rotate-side styles a click with a row selected paints the sticker under the cursor,
+// centre or not, and turns nothing.
+TEST_F(ColorWindowTest, AClickPaintsInTheArrowStyleAsInTheDragStyle) {
+  program.Run("command 40005");
+  const std::string solved = program.Print("cube");
+  const ProgramSession::Picture picture = program.MainPicture();
+  const Point centre = MiddleOf(picture, kRed);
+  // The face's top edge above its middle, across the dark lines between the stickers.
+  int top = 0;
+  while (top < centre.y &&
+         CountColor(picture, centre.x, top, centre.x + 1, top + 1, kRed, 8) == 0) {
+    ++top;
+  }
+  const Point edge{centre.x, top + (centre.y - top) / 3};
+  struct Case {
+    const char* name;
+    Point at;
+    int row;
+    std::size_t sticker;
+  };
+  const Case cases[] = {
+      {"the front centre, Top's blue", centre, 0, StickerIndex(kFaceF, 1, 1)},
+      {"the front's top edge, Back's orange", edge, 3, StickerIndex(kFaceF, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    for (const char* style : {"40036", "40037"}) {
+      SCOPED_TRACE(std::string(c.name) + (style == std::string("40036") ? ", Drag" : ", Arrow"));
+      program.Run(std::string("command 40005; command ") + style + "; command 40008");
+      const std::string at = std::to_string(c.at.x) + " " + std::to_string(c.at.y);
+      program.Run(ClickColors(RowPoint(20, c.row)) + "; mouse move " + at + "; mouse left down " +
+                  at + "; mouse left up " + at);
+      std::string painted = solved;
+      char color[3];
+      std::snprintf(color, sizeof color, "%02x", c.row);
+      painted.replace(3 * c.sticker, 2, color);
+      EXPECT_EQ(program.Print("cube"), painted);
+      program.Run("target Color Options; close; target main");
+    }
+  }
 }
 
 // A selected row paints the sticker pressed in the 3D view; each way of ending the selection

@@ -465,23 +465,87 @@ TEST_F(TeacherTest, SteppedExamplesEndWhereTheAnimatedOnesDo) {
   }
 }
 
-TEST_F(TeacherTest, StepsWithoutExampleMovesOnlySetTheExampleUpAgain) {
+TEST_F(TeacherTest, ShowExampleSolutionIsGrayedOnTheStepsWithoutOne) {
+  Open();
+  int withSolution = 0;
+  for (int step = 0; step <= 18; ++step) {
+    GoToStep(step);
+    const bool hasSolution = !tutorial::StepSolutionMoves(step).empty();
+    withSolution += hasSolution;
+    EXPECT_EQ(platform::IsWindowEnabled(TeacherControl(4)) != 0, hasSolution) << "step " << step;
+  }
+  EXPECT_GT(withSolution, 0);
+  EXPECT_LT(withSolution, 19);
+  // Reopened on a step without one, it starts grayed.
+  GoToStep(0);
+  program.Run("close; target main; command 40009");
+  EXPECT_FALSE(platform::IsWindowEnabled(TeacherControl(4)));
+}
+
+TEST_F(TeacherTest, AClickOnTheGrayedShowExampleSolutionDoesNothing) {
   for (const bool stepExamples : {false, true}) {
     SCOPED_TRACE(stepExamples ? "Step Examples" : "animated");
     if (stepExamples) program.Run("command 40039");
     Open();
     for (const int step : {0, 1, 2, 18}) {
       GoToStep(step);
-      const CubeStickers example = CubeModel;
       program.Run("target main; key 3; target " + std::string(kTitle));
+      const CubeStickers turned = CubeModel;
       const int framesBefore = program.FramesShown();
       program.Run(Click(kShowExample));
-      EXPECT_EQ(CubeModel, example) << "step " << step;
-      EXPECT_LT(program.FramesShown() - framesBefore, 17) << "step " << step;
+      EXPECT_EQ(CubeModel, turned) << "step " << step;
+      EXPECT_EQ(program.FramesShown(), framesBefore) << "step " << step;
       EXPECT_EQ(program.Print("title"), "Quorb Cube");
     }
     program.Run("close");
   }
+}
+
+// The texts say "key 8 twice": the main window's keys turn the cube while the Teacher has the
+// keyboard, as it has when it opens and after a click on one of its buttons.
+TEST_F(TeacherTest, KeysTypedInTheTeacherTurnTheCubeAsInTheMainWindow) {
+  struct Case {
+    const char* name;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"a digit", "key 8"},
+      {"a digit twice", "key 8; key 8"},
+      {"Shift and a digit", "shift-key 3"},
+      {"a face letter", "key R"},
+  };
+  Open();
+  GoToStep(18);
+  program.Run("close");
+  for (const Case& c : cases) {
+    for (const bool afterAButton : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (afterAButton ? ", after Redo Step" : ", on opening"));
+      Open();
+      const CubeStickers example = CubeModel;
+      if (afterAButton) program.Run(Click(kRedo));
+      program.Run(c.keys);
+      const std::string inTheTeacher = program.Run("cube");
+      EXPECT_NE(CubeModel, example);
+      program.Run(Click(kRedo));
+      ASSERT_EQ(CubeModel, example);
+      program.Run("target main; " + std::string(c.keys));
+      EXPECT_EQ(inTheTeacher, program.Run("cube"));
+      EXPECT_EQ(g_teacherStep, 18);
+      program.Run("target " + std::string(kTitle) + "; close");
+    }
+  }
+}
+
+TEST_F(TeacherTest, SpaceStaysTheFocusedButtons) {
+  Open();
+  GoToStep(4);
+  program.Run(Click(kRedo));
+  const CubeStickers example = CubeModel;
+  program.Run("key 8");
+  ASSERT_NE(CubeModel, example);
+  // Space presses Redo Step, which has the keyboard after its click.
+  program.Run("key  ");
+  EXPECT_EQ(CubeModel, example);
 }
 
 TEST_F(TeacherTest, ScrollingStopsAtTheStepsLineCount) {

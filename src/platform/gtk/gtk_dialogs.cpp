@@ -276,6 +276,31 @@ bool MeetsFlags(GtkWidget* chooser, const std::string& path, DWORD flags) {
   return true;
 }
 
+// The question before a save replaces a file, modal over the chooser; a no leaves the chooser
+// open for another name. Cancel is the default, so that Return replaces nothing.
+bool MayReplace(GtkWidget* chooser, const DialogRequest& request, const std::string& path) {
+  const std::string saved = SavedFilePath(request, path);
+  if (!AsksToReplace(request, saved)) return true;
+  // In the file system's encoding the name may not be UTF-8; the question shows it readable.
+  const std::string question =
+      ReplaceFileQuestion(Take(g_filename_display_basename(saved.c_str())));
+  const std::string folder =
+      Take(g_filename_display_name(Take(g_path_get_dirname(saved.c_str())).c_str()));
+  GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL,
+                                          GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
+                                          question.c_str());
+  gtk_message_dialog_format_secondary_text(
+      GTK_MESSAGE_DIALOG(box),
+      "The file is in the folder %s. Replacing it writes over what it holds.", folder.c_str());
+  gtk_window_set_title(GTK_WINDOW(box), kReplaceFileCaption);
+  gtk_dialog_add_button(GTK_DIALOG(box), "_Cancel", GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(box), "_Replace", GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_CANCEL);
+  const bool replace = gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_ACCEPT;
+  if (GTK_IS_WIDGET(box)) gtk_widget_destroy(box);
+  return replace;
+}
+
 DialogResult RunFileChooser(const DialogRequest& request, GtkWindow* parent) {
   const bool save = request.kind == DialogKind::kSaveFile;
   std::string title = ValidText(request.title);
@@ -287,9 +312,9 @@ DialogResult RunFileChooser(const DialogRequest& request, GtkWindow* parent) {
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   gtk_file_chooser_set_select_multiple(chooser, FALSE);
-  // The program appends its own extension and decides about existing files itself.
-  gtk_file_chooser_set_do_overwrite_confirmation(
-      chooser, (request.flags & OFN_OVERWRITEPROMPT) != 0 ? TRUE : FALSE);
+  // The toolkit's own question would ask about the name typed, but the file a save writes may
+  // have an extension added (DialogRequest::savedPath): MayReplace asks about that one.
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   AddFilters(chooser, request.filters, request.filterIndex);
   SetStartPath(chooser, request, save);
@@ -300,6 +325,7 @@ DialogResult RunFileChooser(const DialogRequest& request, GtkWindow* parent) {
     const std::string path = Take(gtk_file_chooser_get_filename(chooser));
     if (path.empty()) break;
     if (!MeetsFlags(dialog, path, request.flags)) continue;
+    if (!MayReplace(dialog, request, path)) continue;
     result.accepted = true;
     result.path = path;
     break;

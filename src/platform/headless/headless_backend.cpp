@@ -113,6 +113,7 @@ DialogResult HeadlessBackend::runDialog(const DialogRequest& request) {
   record.title = request.title;
   record.initialPath = request.initialPath;
   record.initialColor = request.initialColor;
+  record.filters = request.filters;
   std::copy(std::begin(request.customColors), std::end(request.customColors),
             std::begin(result.customColors));
   if (!answers_.empty()) {
@@ -123,6 +124,7 @@ DialogResult HeadlessBackend::runDialog(const DialogRequest& request) {
     if (fileDialog && answer.kind == DialogAnswer::Kind::kPath) {
       result.accepted = true;
       result.path = answer.path;
+      askToReplace(request, answer, &result);
     } else if (request.kind == DialogKind::kChooseColor &&
                answer.kind == DialogAnswer::Kind::kColor) {
       result.accepted = true;
@@ -142,6 +144,17 @@ DialogResult HeadlessBackend::runDialog(const DialogRequest& request) {
   return result;
 }
 
+void HeadlessBackend::askToReplace(const DialogRequest& request, const DialogAnswer& answer,
+                                   DialogResult* result) {
+  const std::string saved = SavedFilePath(request, answer.path);
+  if (!AsksToReplace(request, saved)) return;
+  messageBoxes_.push_back(MessageBoxRecord{request.owner, kReplaceFileCaption,
+                                           ReplaceFileQuestion(saved), MB_YESNO | MB_ICONWARNING,
+                                           answer.replace ? IDYES : IDNO});
+  // Told no, the person leaves the dialog without a file.
+  if (!answer.replace) *result = DialogResult{};
+}
+
 bool HeadlessBackend::openAddress(std::string_view address) {
   std::lock_guard<std::mutex> lock(mutex_);
   addresses_.emplace_back(address);
@@ -156,6 +169,13 @@ SIZE HeadlessBackend::screenSize() {
 void HeadlessBackend::queueAnswer(DialogAnswer answer) {
   std::lock_guard<std::mutex> lock(mutex_);
   answers_.push_back(std::move(answer));
+}
+
+bool HeadlessBackend::answerReplace(bool replace) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (answers_.empty() || answers_.back().kind != DialogAnswer::Kind::kPath) return false;
+  answers_.back().replace = replace;
+  return true;
 }
 
 std::vector<MessageBoxRecord> HeadlessBackend::messageBoxes() const {

@@ -31,6 +31,8 @@ struct DialogAnswer {
   std::string path;
   COLORREF color = 0;
   std::string text;  // a text entry's line
+  // A save's answer to the question asked before it replaces a file; without one, no.
+  bool replace = false;
 
   static DialogAnswer Path(std::string path);
   static DialogAnswer Color(COLORREF color);
@@ -44,6 +46,7 @@ struct DialogRecord {
   DialogKind kind = DialogKind::kOpenFile;
   std::string title;
   std::string initialPath;
+  std::vector<FileFilter> filters;
   COLORREF initialColor = 0;
   bool accepted = false;
   std::string path;
@@ -80,6 +83,9 @@ class HeadlessBackend final : public Backend {
 
   // For tests and scripts; any thread.
   void queueAnswer(DialogAnswer answer);
+  // Gives the path answer queued last its answer to the replace question; false when the last
+  // answer queued is none.
+  bool answerReplace(bool replace);
   std::vector<MessageBoxRecord> messageBoxes() const;
   std::vector<DialogRecord> dialogs() const;
   std::vector<std::string> openedAddresses() const;
@@ -93,6 +99,11 @@ class HeadlessBackend final : public Backend {
   void setBusyInput(std::function<void()> feed);
 
  private:
+  // Asks, as a save's dialog does, before the answer's path replaces a file (a message box on
+  // the record); a "no" leaves the dialog cancelled. The lock is held.
+  void askToReplace(const DialogRequest& request, const DialogAnswer& answer,
+                    DialogResult* result);
+
   mutable std::mutex mutex_;
   WakeSignal wakeSignal_;
   SIZE screen_;
