@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "shell/dat_file.h"
 #include "shell/main_window.h"
+#include "shell/settings_keeper.h"
 #include "shell/shell.h"
 #include "shell/window_present_target.h"
 #include "state/interaction_state.h"
@@ -102,7 +103,7 @@ bool StartProgram(platform::HINSTANCE instance) {
       platform::LoadIcon(instance, platform::MAKEINTRESOURCE(kIconResource));
   platform::WNDCLASSEX mainClass;
   mainClass.style = platform::CS_HREDRAW | platform::CS_VREDRAW;
-  mainClass.lpfnWndProc = MainWindowProc;
+  mainClass.lpfnWndProc = KeepingSettings<MainWindowProc>;
   mainClass.cbClsExtra = 0;
   mainClass.cbWndExtra = 0;
   mainClass.hInstance = instance;
@@ -114,7 +115,7 @@ bool StartProgram(platform::HINSTANCE instance) {
   mainClass.lpszClassName = kMainWindowClass;
   mainClass.hIconSm = nullptr;
   platform::WNDCLASSEX subClass = mainClass;
-  subClass.lpfnWndProc = SecondaryWindowProc;
+  subClass.lpfnWndProc = KeepingSettings<SecondaryWindowProc>;
   subClass.lpszClassName = kSubWindowClass;
 
   if (platform::RegisterClassEx(&mainClass) == 0 || platform::RegisterClassEx(&subClass) == 0) {
@@ -128,6 +129,8 @@ bool StartProgram(platform::HINSTANCE instance) {
       kMainWindowHeight, nullptr, g_mainMenu, instance, nullptr);
   g_mainWindowTarget.SetWindow(g_mainWindow);
   platform::SetMenuAccelerators(g_mainWindow, g_mainAccelerators);
+  // Before the window is shown, so that its first WM_SIZE already has the remembered size.
+  ReadSettingsAndPlaceWindow(g_mainWindow);
 
   // The table builder reports its progress to the main window, which therefore exists by now.
   StartTableBuilderThread(g_mainWindow);
@@ -158,6 +161,7 @@ bool StartProgram(platform::HINSTANCE instance) {
   if (!InitDevice()) return StartupFailure(kIncompatibleGraphicsCard);
   if (g_arrowMesh == nullptr) return StartupFailure(kCannotLoadArrowMesh);
 
+  ApplyReadSettings();
   RenderFrame();
   return true;
 }
@@ -178,6 +182,7 @@ int RunMessageLoop() {
 }
 
 void EndProgram() {
+  StopKeepingSettings();
   ReleaseDevice();
   if (g_d3d != nullptr) g_d3d->Release();
   g_d3d = nullptr;
