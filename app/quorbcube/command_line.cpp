@@ -18,10 +18,9 @@ CommandLine BadUsage(std::string problem) {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
-  if (argc == 1) return line;
-
   bool headless = false;
   bool haveScript = false;
+  bool haveSettings = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--headless") {
@@ -32,6 +31,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       haveScript = true;
       line.source = argument == "-e" ? ScriptSource::kInlineText : ScriptSource::kFile;
       line.script = argv[++i];
+    } else if (argument == "--settings") {
+      if (i + 1 >= argc || *argv[i + 1] == '\0') return BadUsage("missing file after --settings");
+      if (haveSettings) return BadUsage("give one settings file only");
+      haveSettings = true;
+      line.settings = argv[++i];
     } else if (argument == "--help" || argument == "-h") {
       CommandLine help;
       help.action = CommandLineAction::kPrintHelp;
@@ -40,6 +44,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return BadUsage("unknown argument " + std::string(argument));
     }
   }
+  if (!headless && !haveScript) return line;
   if (!headless) return BadUsage("a script runs only with --headless");
   if (!haveScript) return BadUsage("--headless needs --script FILE or -e 'LINES'");
   line.action = CommandLineAction::kRunScript;

@@ -5,6 +5,7 @@
 //   quorbcube
 //   quorbcube --headless --script FILE
 //   quorbcube --headless -e 'LINE; LINE; ...'
+//   (each with --settings FILE: the settings file to read and write)
 //
 // Exit status: 0 when the program or the script ran to its end, 1 for a script error (reported
 // on the standard error stream with its line number), 2 for bad usage or when there is no
@@ -20,6 +21,7 @@
 #include "script.h"
 #include "script_file.h"
 #include "script_session.h"
+#include "shell/settings_keeper.h"
 #include "shell/shell.h"
 
 namespace {
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
   const quorb::script::CommandLine commandLine = quorb::script::ParseCommandLine(argc, argv);
   switch (commandLine.action) {
     case CommandLineAction::kOpenDisplay:
+      quorb::UseSettingsFile(commandLine.settings.empty() ? quorb::UserSettingsPath()
+                                                          : commandLine.settings);
       return RunOnDisplay();
     case CommandLineAction::kPrintHelp:
       std::cout << quorb::script::kUsage;
@@ -91,5 +95,7 @@ int main(int argc, char** argv) {
               << parsed.error << "\n";
     return quorb::script::kExitScriptError;
   }
+  // Scripts keep no settings unless they name a file, so they never touch the user's.
+  quorb::UseSettingsFile(commandLine.settings);
   return quorb::script::RunHeadless(parsed.lines, std::cout, std::cerr);
 }

@@ -67,6 +67,29 @@ TEST(CommandLine, NoArgumentsOpenTheWindowAndHelpStopsAtOnce) {
   EXPECT_EQ(Parse({"--headless", "-e", "title", "-h"}).action, CommandLineAction::kPrintHelp);
 }
 
+TEST(CommandLine, SettingsFileGoesWithTheDesktopAndWithScripts) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    CommandLineAction action;
+    const char* settings;
+  };
+  const Case cases[] = {
+      {"the desktop", {"--settings", "s.ini"}, CommandLineAction::kOpenDisplay, "s.ini"},
+      {"a script", {"--headless", "--settings", "s.ini", "-e", "title"},
+       CommandLineAction::kRunScript, "s.ini"},
+      {"after the script", {"--headless", "--script", "x", "--settings", "s.ini"},
+       CommandLineAction::kRunScript, "s.ini"},
+      {"a script without", {"--headless", "-e", "title"}, CommandLineAction::kRunScript, ""},
+      {"the desktop without", {}, CommandLineAction::kOpenDisplay, ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.arguments);
+    EXPECT_EQ(line.action, c.action) << c.name << ": " << line.problem;
+    EXPECT_EQ(line.settings, c.settings) << c.name;
+  }
+}
+
 TEST(CommandLine, BadUsageNamesTheProblem) {
   struct Case {
     std::vector<std::string> arguments;
@@ -84,6 +107,11 @@ TEST(CommandLine, BadUsageNamesTheProblem) {
       {{""}, "unknown argument "},
       {{"--bogus", "--help"}, "unknown argument --bogus"},
       {{"--headless", "-e", "title", "extra"}, "unknown argument extra"},
+      {{"--settings"}, "missing file after --settings"},
+      {{"--headless", "-e", "title", "--settings", ""}, "missing file after --settings"},
+      {{"--settings", "a", "--settings", "b"}, "give one settings file only"},
+      {{"--settings", "a", "--headless"}, "--headless needs --script FILE or -e 'LINES'"},
+      {{"--settings", "a", "-e", "title"}, "a script runs only with --headless"},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.arguments);
