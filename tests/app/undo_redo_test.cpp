@@ -4,6 +4,7 @@
 // drops, and what an undo does to a playback and while a slice is dragged.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -166,21 +167,59 @@ TEST_F(UndoRedoTest, ADragIsOneTurnThatItsNameReplays) {
 }
 
 // A whole-cube change is put back at once: one frame, not an animation.
-TEST_F(UndoRedoTest, MixIsUndoneAtOnceToTheExactCubeBeforeIt) {
-  program.Run("key 3; key 5");
+TEST_F(UndoRedoTest, MixAndResetAreUndoneAtOnceToTheExactCubeBeforeThem) {
+  struct Case {
+    const char* command;
+    const char* name;
+  };
+  const Case cases[] = {{"command 40006", "Mix"}, {"command 40005", "Reset"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program.Run("command 40006; key 3; key 5");
+    const std::string before = Cube();
+    program.Run(c.command);
+    const std::string changed = Cube();
+    ASSERT_NE(changed, before);
+    ExpectItems(c.name, "");
+    int frames = program.FramesShown();
+    program.Run(kUndo);
+    EXPECT_EQ(program.FramesShown() - frames, 1);
+    EXPECT_EQ(Cube(), before);
+    ExpectItems("M", c.name);
+    frames = program.FramesShown();
+    program.Run(kRedo);
+    EXPECT_EQ(program.FramesShown() - frames, 1);
+    EXPECT_EQ(Cube(), changed);
+  }
+}
+
+// Open Cube replaces the stickers and the colours; Undo puts both back.
+TEST_F(UndoRedoTest, OpenCubeIsUndoneToTheStickersAndColoursBeforeIt) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "quorb-undo-redo-open-cube.qbf";
+  std::filesystem::remove(file);
+  program.Run("command 40006; command 40008; target Color Options; " +
+              std::string(kClickBackRow) + "; dialog color 1a2b3c; " + kClickBackRow +
+              "; target main; dialog save " + file.string() + "; command 40019");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::string saved = Cube();
+  const FaceColorTable savedColors = g_faceColors;
+  program.Run(std::string(kUndo) + "; key 1");
   const std::string before = Cube();
-  program.Run("command 40006");
-  const std::string mixed = Cube();
-  ExpectItems("Mix", "");
-  int frames = program.FramesShown();
+  const FaceColorTable beforeColors = g_faceColors;
+  ASSERT_NE(beforeColors, savedColors);
+  program.Run("dialog open " + file.string() + "; command 40018");
+  std::filesystem::remove(file);
+  ASSERT_EQ(Cube(), saved);
+  ASSERT_EQ(g_faceColors, savedColors);
+  ExpectItems("Open Cube", "");
   program.Run(kUndo);
-  EXPECT_EQ(program.FramesShown() - frames, 1);
   EXPECT_EQ(Cube(), before);
-  ExpectItems("M", "Mix");
-  frames = program.FramesShown();
+  EXPECT_EQ(g_faceColors, beforeColors);
+  ExpectItems("F", "Open Cube");
   program.Run(kRedo);
-  EXPECT_EQ(program.FramesShown() - frames, 1);
-  EXPECT_EQ(Cube(), mixed);
+  EXPECT_EQ(Cube(), saved);
+  EXPECT_EQ(g_faceColors, savedColors);
 }
 
 // A turn is played back like any turn, at the current Turn Speed: its rotated frames, then
