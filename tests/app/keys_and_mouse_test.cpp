@@ -135,7 +135,10 @@ TEST_F(KeysAndMouseTest, F1OrTheMenuOpensTheWindowWithItsText) {
     quorb::platform::GetWindowRect(window, &rect);
     EXPECT_GE(rect.top, 0) << c.name;
     EXPECT_LE(rect.bottom, quorb::platform::GetSystemMetrics(quorb::platform::SM_CYSCREEN));
-    program.Run("target Keys and Mouse; close; target main");
+    // On this screen it fits its text: there is nothing further down to scroll to.
+    program.Run("target Keys and Mouse; press End; press PageDown");
+    EXPECT_EQ(quorb::testing::WindowPicture(window).pixels, picture.pixels) << c.name;
+    program.Run("close; target main");
   }
 }
 
