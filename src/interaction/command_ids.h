@@ -15,6 +15,9 @@ inline constexpr platform::UINT kCommandExit = 40011;
 // Edit
 inline constexpr platform::UINT kCommandUndo = 40045;
 inline constexpr platform::UINT kCommandRedo = 40046;
+inline constexpr platform::UINT kCommandEnterMoves = 40047;
+inline constexpr platform::UINT kCommandCopyMoves = 40048;
+inline constexpr platform::UINT kCommandPasteMoves = 40049;
 // Options
 inline constexpr platform::UINT kCommandReset = 40005;
 inline constexpr platform::UINT kCommandMix = 40006;
@@ -51,6 +54,8 @@ inline constexpr platform::UINT kCommandTurnSpeedSlow = 40040;
 inline constexpr platform::UINT kCommandTurnSpeedNormal = 40041;
 inline constexpr platform::UINT kCommandTurnSpeedFast = 40042;
 inline constexpr platform::UINT kCommandTurnSpeedInstant = 40043;
+// Options, after Turn Speed.
+inline constexpr platform::UINT kCommandScramble = 40050;
 // Help
 inline constexpr platform::UINT kCommandAbout = 40021;
 inline constexpr platform::UINT kCommandKeysAndMouse = 40051;

@@ -165,6 +165,8 @@ void ReportLoadProgress(std::int32_t percent) {
     // Even while the stopwatch runs: otherwise Solve would stay grayed for the whole run.
     SetItem(kCommandSolve, kSolveItemText, true);
     SetItem(kCommandStepSolve, kStepSolveItemText, true);
+    platform::EnableMenuItem(g_mainMenu, kCommandScramble,
+                             platform::MF_BYCOMMAND | platform::MF_ENABLED);
     SetTitle(kMainWindowTitle);
     return;
   }

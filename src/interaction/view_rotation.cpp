@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/cube_model.h"
+#include "platform/kernel.h"
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "view/d3d9/device.h"
@@ -21,6 +23,25 @@ void ShowWorld() {
   RenderFrame();
 }
 
+// The typed rotations come first, nearest the cube: the Turn Style's rotation turns it from there.
+void KeepCubeTurn() {
+  const d3d9::D3DXMATRIX styleRotation = ViewState.world;
+  d3d9::D3DXMatrixMultiply(&ViewState.world, &ViewState.cubeTurn, &styleRotation);
+}
+
+// The rotation by angle about a cube axis.
+d3d9::D3DXMATRIX AxisRotation(int axis, float angle) {
+  d3d9::D3DXMATRIX rotation;
+  if (axis == kAxisX) {
+    d3d9::D3DXMatrixRotationX(&rotation, angle);
+  } else if (axis == kAxisY) {
+    d3d9::D3DXMatrixRotationY(&rotation, angle);
+  } else {
+    d3d9::D3DXMatrixRotationZ(&rotation, angle);
+  }
+  return rotation;
+}
+
 // Horizontal motion turns about the world x axis, vertical motion about the world y axis;
 // moving right or down makes the angle smaller. mouseX and mouseY still hold the previous
 // cursor, so the rotation continues from wherever the last move left it.
@@ -35,6 +56,7 @@ void RotateTwoAxis(int x, int y) {
   d3d9::D3DXMatrixRotationX(&aboutX, g_degreeToRadian[static_cast<std::size_t>(ViewState.angleX)]);
   d3d9::D3DXMatrixRotationY(&aboutY, g_degreeToRadian[static_cast<std::size_t>(ViewState.angleY)]);
   d3d9::D3DXMatrixMultiply(&ViewState.world, &aboutX, &aboutY);
+  KeepCubeTurn();
 }
 
 // Always from the press state, never accumulated: going back to the press point gives back the
@@ -47,6 +69,7 @@ void RotateTrackball(int x, int y) {
   const D3DXQUATERNION turn = TrackballRotation(from, to);
   d3d9::D3DXQuaternionMultiply(&ViewState.orientation, &ViewState.pressOrientation, &turn);
   d3d9::D3DXMatrixRotationQuaternion(&ViewState.world, &ViewState.orientation);
+  KeepCubeTurn();
 }
 
 }  // namespace
@@ -88,6 +111,32 @@ D3DXQUATERNION TrackballRotation(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
   D3DXVECTOR3 axis;
   d3d9::D3DXVec3Cross(&axis, &from, &half);
   return {axis.x, axis.y, axis.z, d3d9::D3DXVec3Dot(&from, &half)};
+}
+
+void AnimateCubeRotation(int axis, bool reverse, int quarters) {
+  constexpr float kQuarter = 1.5707964f;  // pi/2
+  constexpr platform::DWORD kFramePauseMs = 15;
+  const float sign = reverse ? -1.0f : 1.0f;
+  for (int q = 0; q < quarters; ++q) {
+    const d3d9::D3DXMATRIX start = ViewState.world;
+    const int frames = g_turnFrames;
+    for (int frame = 0; frame < frames; ++frame) {
+      const float angle = sign * kQuarter * static_cast<float>(frame) / static_cast<float>(frames);
+      const d3d9::D3DXMATRIX rotation = AxisRotation(axis, angle);
+      d3d9::D3DXMatrixMultiply(&ViewState.world, &rotation, &start);
+      ShowWorld();
+      platform::Sleep(kFramePauseMs);
+    }
+    // A quarter turn's matrix holds only 0 and +-1: rounded, so that rotations add up exactly.
+    d3d9::D3DXMATRIX quarter = AxisRotation(axis, sign * kQuarter);
+    for (auto& row : quarter.m) {
+      for (float& value : row) value = std::round(value);
+    }
+    const d3d9::D3DXMATRIX cubeTurn = ViewState.cubeTurn;
+    d3d9::D3DXMatrixMultiply(&ViewState.cubeTurn, &quarter, &cubeTurn);
+    d3d9::D3DXMatrixMultiply(&ViewState.world, &quarter, &start);
+    ShowWorld();
+  }
 }
 
 void BeginViewRotation(int x, int y) {

@@ -33,4 +33,10 @@ void EndViewRotation();
 // current Turn Style, set on the device and drawn.
 void RotateView(int x, int y);
 
+// A whole-cube rotation of typed moves: the cube turns in the view about its own axis
+// (kAxisX, kAxisY or kAxisZ) by `quarters` quarter turns, +pi/2 each or, when reverse, -pi/2
+// (as SliceTurn turns a slice), animated at the Turn Speed like a slice turn. The stickers stay;
+// the turn is kept in ViewState.cubeTurn, under the right button's rotation.
+void AnimateCubeRotation(int axis, bool reverse, int quarters);
+
 }  // namespace quorb

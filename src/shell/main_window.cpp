@@ -10,8 +10,10 @@
 #include "interaction/cube_history.h"
 #include "interaction/keyboard.h"
 #include "interaction/mouse_input.h"
+#include "interaction/scramble.h"
 #include "interaction/solve_bridge.h"
 #include "interaction/stopwatch.h"
+#include "interaction/typed_moves.h"
 #include "model/cube_model.h"
 #include "model/slice_turn.h"
 #include "platform/kernel.h"
@@ -180,6 +182,9 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     {kCommandExit, ExitCommand},
     {kCommandUndo, UndoCommand},
     {kCommandRedo, RedoCommand},
+    {kCommandEnterMoves, EnterMovesCommand},
+    {kCommandCopyMoves, CopyMovesCommand},
+    {kCommandPasteMoves, PasteMovesCommand},
     {kCommandReset, ResetCommand},
     {kCommandMix, MixCommand},
     {kCommandSolve, SolveCommand},
@@ -209,6 +214,7 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     {kCommandTurnSpeedNormal, TurnSpeedCommand},
     {kCommandTurnSpeedFast, TurnSpeedCommand},
     {kCommandTurnSpeedInstant, TurnSpeedCommand},
+    {kCommandScramble, ScrambleCommand},
     {kCommandAbout, ShowAbout},
     {kCommandKeysAndMouse, ShowKeysAndMouse},
 });

@@ -112,11 +112,12 @@ Phase1Coordinates phase1CoordinatesOf(const ParsedCube& cube) {
           static_cast<std::uint16_t>(location.combinationRank())};
 }
 
-// Pre-moves only start phase-1 searches at least this long: below that, the few more starts
-// cost more than the short searches they join.
-constexpr int kLeastPhase1WithPreMoves = 7;
-// Starts per direction: one without pre-moves, 4 with one, 4 x 15 at most with two.
-constexpr int kMostStartsPerDirection = 1 + 4 + 4 * 15;
+// Pre-moves only start phase-1 searches at least this long: below that, the more starts cost
+// more than the short searches they join. Three pre-moves make 900 starts a direction, worth
+// their setup only for the few cubes that need long searches.
+constexpr int kLeastPhase1WithPreMoves[kMostPreMoves + 1] = {0, 7, 7, 8};
+// Starts per direction: one without pre-moves, 4 with one, 4 x 15 at most with two, and so on.
+constexpr int kMostStartsPerDirection = 1 + 4 + 4 * 15 + 4 * 15 * 15;
 constexpr int kMostStarts = kDirectionCount * kMostStartsPerDirection;
 
 // Merges neighbouring turns of one face, also across a turn of the opposite face between
@@ -222,14 +223,14 @@ class FastSearch {
         lowest = std::min(lowest, starts_[i].root.lowerBound + starts_[i].tailLength);
       for (std::int32_t length = lowest; length <= bound_ && !finished_ && !stopped_; ++length) {
         for (int k = startsBuilt_ + 1; k <= std::min(limits_.mostPreMoves, kMostPreMoves) &&
-                                       length - k >= kLeastPhase1WithPreMoves;
+                                       length - k >= kLeastPhase1WithPreMoves[k];
              ++k)
           buildStarts(k);
         for (int i = 0; i < startCount_ && !finished_ && !stopped_; ++i) {
           Start& start = starts_[order_[i]];
           const std::int32_t depth = length - start.tailLength;
           if (start.root.lowerBound > depth) continue;
-          if (start.tailLength > 0 && depth < kLeastPhase1WithPreMoves) continue;
+          if (depth < kLeastPhase1WithPreMoves[start.tailLength]) continue;
           searchStart(start, length);
         }
       }
@@ -364,6 +365,7 @@ class FastSearch {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_);
     stopped_ = elapsed.count() > static_cast<std::int64_t>(limits_.timeLimitMs);
+    if (!stopped_ && limits_.stopPoll) stopped_ = limits_.stopPoll();
     return stopped_;
   }
 
@@ -555,10 +557,11 @@ class FastSearch {
       std::fputs("fast search: no solution\n", out);
       return;
     }
-    std::fprintf(out, "fast search: %i moves from direction %i at phase-1 depth %i%s%s\n",
-                 statistics_.best, statistics_.direction, statistics_.phase1Depth,
-                 statistics_.targetMissed ? ", target missed" : "",
-                 statistics_.widened ? ", phase 2 widened" : "");
+    std::fprintf(
+        out, "fast search: %i moves from direction %i at phase-1 depth %i after %i pre-moves%s%s\n",
+        statistics_.best, statistics_.direction, statistics_.phase1Depth, statistics_.preMoves,
+        statistics_.targetMissed ? ", target missed" : "",
+        statistics_.widened ? ", phase 2 widened" : "");
   }
 
   const SolverTables& tables_;
@@ -593,8 +596,8 @@ class FastSearch {
   FastSearchStatistics statistics_;
   ParsedCube seen_[kDirectionCount] = {};        // the cube from each direction
   ParsedCube seenTurned_[kDirectionCount] = {};  // the same turned about the U-D axis
-  Start starts_[kMostStarts] = {};
-  int order_[kMostStarts] = {};
+  Start starts_[kMostStarts];  // written before they are read: no clearing per search
+  int order_[kMostStarts];
   int startCount_ = 0;
   int startsBuilt_ = -1;  // starts with up to this many pre-moves are in starts_
   const Start* current_ = nullptr;

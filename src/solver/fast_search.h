@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "solver/cubie_input.h"
 #include "solver/search_direction.h"
@@ -16,13 +17,15 @@ namespace quorb::solver {
 
 // Pre-moves: the search also starts from the cube with a few face turns done before it, and a
 // solution found so ends with those turns undone. At most this many.
-inline constexpr int kMostPreMoves = 2;
+inline constexpr int kMostPreMoves = 3;
 
 struct FastSearchLimits {
   std::uint32_t timeLimitMs = 2000;
   std::int32_t targetLength = 20;  // a solution shorter than this ends the search; 0 = none does
   // The directions searched, one bit per entry of kSearchDirections; tests force single ones.
   std::uint32_t directions = kAllDirections;
+  // Asked where the clock is read; true ends the search as the time limit does. Null: never.
+  std::function<bool()> stopPoll;
   // How many pre-moves a start may have; tests force starts with pre-moves only.
   std::int32_t leastPreMoves = 0;
   std::int32_t mostPreMoves = kMostPreMoves;

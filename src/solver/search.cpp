@@ -131,6 +131,7 @@ class Search {
     statistics_ = SearchStatistics{};
     best_ = coordinates_.maxLength;
     solutionHeld_ = false;
+    polledStop_ = false;
 
     Phase1Node& root = phase1_[0];
     root.move = -1;
@@ -149,7 +150,10 @@ class Search {
       phase2Budget_ = equalLength_ ? best_ - depth : best_ - depth - 1;
       // Until a solution is held, best is only the length bound, which a target above it
       // would otherwise take for a solution and stop before any search.
-      if (phase2Budget_ < 0 || timeUp() || (solutionHeld_ && best_ < limits_.targetLength)) break;
+      if (phase2Budget_ < 0 || timeUp() || polledStop_ ||
+          (solutionHeld_ && best_ < limits_.targetLength)) {
+        break;
+      }
       depth_ = depth;
       phase1Search(depth);
       if (statistics_.interrupted) break;
@@ -184,7 +188,9 @@ class Search {
       statistics_.interrupted = true;
       return true;
     }
-    return timeUp();
+    if (timeUp()) return true;
+    if (limits_.stopPoll && limits_.stopPoll()) polledStop_ = true;
+    return polledStop_;
   }
 
   std::uint8_t phase1Bound(std::uint16_t twist, std::int32_t flip, std::uint16_t location) const {
@@ -458,6 +464,7 @@ class Search {
   SearchStatistics statistics_;
   std::int32_t best_ = kMaxLength;
   bool solutionHeld_ = false;
+  bool polledStop_ = false;  // the owner's poll ended the search
   std::int32_t phase2Budget_ = 0;
   std::int32_t depth_ = 0;
   int phase1Top_ = -1;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "solver/coordinates.h"
 #include "solver/solver_tables.h"
@@ -31,6 +32,8 @@ struct SearchLimits {
   std::uint32_t timeLimitMs = 2000;
   std::int32_t targetLength = 20;  // stop deepening once a solution is shorter; 0 never
   bool handleInterrupt = true;     // SIGINT stops the search and prints its continuation key
+  // Asked where the clock is read; true ends the search as the time limit does. Null: never.
+  std::function<bool()> stopPoll;
 };
 
 // Runs one whole search for the cube of `coordinates`; writes `solutionText` for every

@@ -137,12 +137,12 @@ void TwoPhaseSolver::solve(const char* edgeText, const char* cornerText) {
   const auto timeLimit = static_cast<std::uint32_t>(std::max(timeLimitMs, 0));
   fastStatistics_ = FastSearchStatistics{};
   if (searchStrategy == SearchStrategy::kFast && tables_->options.metric == kFaceTurnMetric) {
-    const FastSearchLimits limits{timeLimit, targetLength, kAllDirections};
+    const FastSearchLimits limits{timeLimit, targetLength, kAllDirections, searchPoll_};
     fastStatistics_ = runFastSearch(*tables_, parsedCube, limits, SolutionText, streams_);
     statistics_ = SearchStatistics{};
     statistics_.best = fastStatistics_.best;
   } else {
-    const SearchLimits limits{timeLimit, targetLength, handleInterrupt_};
+    const SearchLimits limits{timeLimit, targetLength, handleInterrupt_, searchPoll_};
     statistics_ = runSearch(*tables_, coordinates, limits, SolutionText, streams_);
   }
   outcome_ = statistics_.best < kMaxLength ? SolveOutcome::kSolved : SolveOutcome::kNoSolution;

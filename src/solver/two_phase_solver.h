@@ -67,6 +67,9 @@ class TwoPhaseSolver {
   void setErrorReporter(ErrorReporter reporter) { errorReporter_ = std::move(reporter); }
   // Whether a search stops and prints its continuation key on SIGINT (default true).
   void setInterruptHandling(bool enabled) { handleInterrupt_ = enabled; }
+  // Asked now and then during a search (where it reads its clock, many times a second); true
+  // ends the search as its time limit does, keeping the best solution found so far.
+  void setSearchPoll(std::function<bool()> poll) { searchPoll_ = std::move(poll); }
   // Run repeatedly by release() while it waits for a builder on another thread, so that the
   // waiting thread can still serve what the builder's progress reporter asks of it.
   void setWaitPump(std::function<void()> pump) { waitPump_ = std::move(pump); }
@@ -117,6 +120,7 @@ class TwoPhaseSolver {
   SolverStreams streams_;
   ErrorReporter errorReporter_;
   std::function<void()> waitPump_;
+  std::function<bool()> searchPoll_;
   bool handleInterrupt_ = true;
   std::size_t memoryBudget_ = std::numeric_limits<std::size_t>::max();
 

@@ -56,6 +56,7 @@ void ResetView() {
   ViewState.angleY = 0;
   ViewState.orientation = d3d9::D3DXQUATERNION{};
   ViewState.pressOrientation = d3d9::D3DXQUATERNION{};
+  ViewState.cubeTurn = kIdentityMatrix;
   ViewState.world = kIdentityMatrix;
   if (g_device != nullptr) g_device->SetTransform(d3d9::D3DTS_WORLD, &ViewState.world);
 }

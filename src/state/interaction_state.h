@@ -46,6 +46,9 @@ inline constexpr Matrix4 kIdentityMatrix = {{
 // start values.
 struct ViewStateRecord {
   Matrix4 world = kIdentityMatrix;        // the device's world transform
+  // The whole-cube rotations of typed moves (x, y, z), applied to the cube before the Turn
+  // Style's rotation, so that the right button turns the view on from where they left it.
+  Matrix4 cubeTurn = kIdentityMatrix;
   d3d9::D3DXQUATERNION orientation;       // Drag turn style: the current orientation
   d3d9::D3DXQUATERNION pressOrientation;  // Drag turn style: orientation at the last press
   // 2-Axis turn style: the two angles in whole degrees, 0..359. Drag turn style: the cursor
@@ -120,8 +123,8 @@ extern platform::HDC g_multiViewDC;
 // forgets the gesture under way (ResetSliceGesture) and empties the history (move_history.h).
 void ResetInteractionState();
 
-// The start view: both angles 0, both orientations identity, the world matrix identity and set
-// as the device's world transform when the device exists.
+// The start view: both angles 0, both orientations identity, no cube turn, the world matrix
+// identity and set as the device's world transform when the device exists.
 void ResetView();
 
 }  // namespace quorb
