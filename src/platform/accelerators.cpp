@@ -90,11 +90,10 @@ constexpr UINT kVkInsert = 0x2D;
 constexpr UINT kVkF24 = 0x87;
 
 constexpr KeyName kKeyNames[] = {
-    {VK_ESCAPE, "Esc"},        {VK_RETURN, "Enter"},     {VK_TAB, "Tab"},
-    {VK_SPACE, "Space"},       {VK_BACK, "Backspace"},   {VK_DELETE, "Delete"},
-    {kVkInsert, "Insert"},         {VK_HOME, "Home"},        {VK_END, "End"},
-    {VK_PRIOR, "Page Up"},     {VK_NEXT, "Page Down"},   {VK_LEFT, "Left"},
-    {VK_UP, "Up"},             {VK_RIGHT, "Right"},      {VK_DOWN, "Down"},
+    {VK_ESCAPE, "Esc"},     {VK_RETURN, "Enter"},  {VK_TAB, "Tab"},        {VK_SPACE, "Space"},
+    {VK_BACK, "Backspace"}, {VK_DELETE, "Delete"}, {kVkInsert, "Insert"},  {VK_HOME, "Home"},
+    {VK_END, "End"},        {VK_PRIOR, "Page Up"}, {VK_NEXT, "Page Down"}, {VK_LEFT, "Left"},
+    {VK_UP, "Up"},          {VK_RIGHT, "Right"},   {VK_DOWN, "Down"},
 };
 
 }  // namespace
@@ -141,8 +140,7 @@ int CopyAcceleratorTable(HACCEL table, ACCEL* rows, int count) {
 }
 
 int TranslateAccelerator(HWND window, HACCEL table, MSG* message) {
-  if (message == nullptr ||
-      (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) {
+  if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) {
     return 0;
   }
   std::vector<ACCEL> rows;

@@ -53,11 +53,11 @@ BOOL DestroyAcceleratorTable(HACCEL table);
 int CopyAcceleratorTable(HACCEL table, ACCEL* rows, int count);
 
 // For a WM_KEYDOWN or WM_SYSKEYDOWN whose key, with the modifiers held as it went down (not
-// as they are now, with more input queued), matches a row (the first that does): sends `window` WM_COMMAND with the row's
-// id in the low word of wParam and 1 in the high word, and returns 1, so the loop neither
-// translates nor dispatches the key. When the id is an item of the window's menu, the window
-// first gets WM_INITMENU and WM_INITMENUPOPUP as if the menu were opened, and a grayed or
-// disabled item (or one in a grayed popup) sends nothing. While a window holds the mouse
+// as they are now, with more input queued), matches a row (the first that does): sends `window`
+// WM_COMMAND with the row's id in the low word of wParam and 1 in the high word, and returns 1, so
+// the loop neither translates nor dispatches the key. When the id is an item of the window's menu,
+// the window first gets WM_INITMENU and WM_INITMENUPOPUP as if the menu were opened, and a grayed
+// or disabled item (or one in a grayed popup) sends nothing. While a window holds the mouse
 // capture, or `window` is disabled, a matching key sends nothing either. A key matched and not
 // sent still returns 1: it was the accelerator's. 0 for every other message.
 int TranslateAccelerator(HWND window, HACCEL table, MSG* message);

@@ -55,8 +55,8 @@ bool MenuPath(platform::HMENU menu, platform::UINT id, int depth, std::string* p
   const int count = platform::GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
     const auto position = static_cast<platform::UINT>(i);
-    const std::string text = platform::MenuTextShown(
-        platform::GetMenuItemText(menu, position, platform::MF_BYPOSITION));
+    const std::string text =
+        platform::MenuTextShown(platform::GetMenuItemText(menu, position, platform::MF_BYPOSITION));
     const platform::HMENU popup = platform::GetSubMenu(menu, i);
     if (popup == nullptr) {
       if (platform::GetMenuItemID(menu, i) != id) continue;

@@ -93,17 +93,16 @@ void FitToText(HWND window) {
   AdjustWindowRect(&frame, kStyle, false);
   const int frameHeight = frame.bottom - frame.top;
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  g_shown.viewHeight = std::max(kLineStep, std::min(g_shown.textHeight,
-                                                    screenHeight - 2 * kScreenMargin - frameHeight));
+  g_shown.viewHeight = std::max(
+      kLineStep, std::min(g_shown.textHeight, screenHeight - 2 * kScreenMargin - frameHeight));
   const int width = frame.right - frame.left;
   const int height = g_shown.viewHeight + frameHeight;
   SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (screenHeight - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  g_shown.scrollBar =
-      CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT,
-                     kClientWidth - kScrollBarWidth, 0, kScrollBarWidth, g_shown.viewHeight, window,
-                     reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kScrollBarId)),
-                     g_instance, nullptr);
+  g_shown.scrollBar = CreateWindowEx(
+      0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, kClientWidth - kScrollBarWidth, 0,
+      kScrollBarWidth, g_shown.viewHeight, window,
+      reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kScrollBarId)), g_instance, nullptr);
   SCROLLINFO info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
   info.nMin = 0;
@@ -118,9 +117,9 @@ void Create(HWND window) {
   g_shown.font = CreateFont(kFontHeight, 0, 0, 0, FW_NORMAL, false, false, false, DEFAULT_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                             DEFAULT_PITCH | FF_SWISS, "Arial");
-  g_shown.keysFont = CreateFont(kFontHeight, 0, 0, 0, FW_BOLD, false, false, false,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                PROOF_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+  g_shown.keysFont = CreateFont(kFontHeight, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                                DEFAULT_PITCH | FF_SWISS, "Arial");
   LayOut(window);
   FitToText(window);
 }
@@ -246,9 +245,9 @@ void ShowKeysAndMouse(HWND mainWindow) {
   windowClass.lpszClassName = kKeysAndMouseWindowClass;
   RegisterClassEx(&windowClass);  // fails when still registered from an earlier opening
   // WM_CREATE gives the window its size and place, from its text.
-  g_keysAndMouseWindow = CreateWindowEx(0, kKeysAndMouseWindowClass, kKeysAndMouseTitle, kStyle, 0,
-                                        0, kClientWidth, kClientWidth, mainWindow, nullptr,
-                                        g_instance, nullptr);
+  g_keysAndMouseWindow =
+      CreateWindowEx(0, kKeysAndMouseWindowClass, kKeysAndMouseTitle, kStyle, 0, 0, kClientWidth,
+                     kClientWidth, mainWindow, nullptr, g_instance, nullptr);
   if (g_keysAndMouseWindow != nullptr) ShowWindow(g_keysAndMouseWindow, SW_SHOW);
 }
 

@@ -1,6 +1,8 @@
 // Help, Keys and Mouse: its rows against the README's table of keys and mouse (the same rows,
 // in any order), and the window as a person uses it: F1 or the menu opens it with its text, Esc
 // and the close box close it.
+#include "windows/keys_and_mouse.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "platform/window.h"
 #include "program_session.h"
-#include "windows/keys_and_mouse.h"
 
 namespace {
 
@@ -103,8 +104,10 @@ TEST_F(KeysAndMouseTest, TheReadmeTableHasTheWindowsRowsAndNoOthers) {
 TEST_F(KeysAndMouseTest, TheShortcutsListedAreTheMenusKeys) {
   const std::vector<std::string> rows = WindowRows();
   const char* expected[] = {
-      "Ctrl+O | File, Open Cube",      "Ctrl+S | File, Save Cube As",
-      "Ctrl+Q | File, Exit",           "F1 | Help, Keys and Mouse",
+      "Ctrl+O | File, Open Cube",
+      "Ctrl+S | File, Save Cube As",
+      "Ctrl+Q | File, Exit",
+      "F1 | Help, Keys and Mouse",
       "Alt+F | opens the File menu, on the desktop",
       "Alt+H | opens the Help menu, on the desktop",
   };

@@ -2,7 +2,6 @@
 // its menu item does, through the accelerator table that the message loop translates, and the
 // keys typed without Ctrl keep turning the cube as before.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,8 +12,8 @@
 #include "platform/kernel.h"
 #include "platform/menu.h"
 #include "platform/window.h"
-#include "state/program_objects.h"
 #include "program_session.h"
+#include "state/program_objects.h"
 
 namespace {
 
@@ -26,9 +25,7 @@ class ShortcutKeysTest : public ::testing::Test {
     ASSERT_TRUE(program.Start()) << program.Errors();
     program.Run("clock virtual; command 40043");  // Instant turns: each key is one frame
   }
-  void TearDown() override {
-    quorb::platform::SetClockMode(quorb::platform::ClockMode::kReal);
-  }
+  void TearDown() override { quorb::platform::SetClockMode(quorb::platform::ClockMode::kReal); }
 
   std::vector<quorb::platform::headless::DialogRecord> Dialogs() const {
     return quorb::platform::headless::Install().dialogs();
@@ -50,9 +47,8 @@ TEST_F(ShortcutKeysTest, CtrlOOpensTheOpenCubeChooser) {
 }
 
 TEST_F(ShortcutKeysTest, CtrlSSavesAndCtrlOOpensTheSavedCube) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() /
-      ("shortcut_keys_" + std::to_string(::getpid()) + ".qbf");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("shortcut_keys_" + std::to_string(::getpid()) + ".qbf");
   std::filesystem::remove(file);
   program.Run("key 1; key 7; key 6");
   const std::string saved = program.Print("cube");

@@ -35,14 +35,10 @@ TEST(AcceleratorResource, EachRowGivesItsKeyCommandAndModifiers) {
   const auto rows = detail::ParseAcceleratorResource(kTable);
   ASSERT_TRUE(rows.has_value());
   const ACCEL expected[] = {
-      {FVIRTKEY | FCONTROL, 'O', 40018},
-      {FVIRTKEY | FCONTROL | FSHIFT, 'Z', 40046},
-      {FVIRTKEY | FCONTROL, 'Z', 40045},
-      {FVIRTKEY | FCONTROL, 'Y', 40046},
-      {FVIRTKEY, VK_F1, 40051},
-      {FVIRTKEY | FALT | FNOINVERT, '5', 40005},
-      {FVIRTKEY | FSHIFT, 0x7B, 40021},
-      {FVIRTKEY | FCONTROL, '3', 40007},
+      {FVIRTKEY | FCONTROL, 'O', 40018}, {FVIRTKEY | FCONTROL | FSHIFT, 'Z', 40046},
+      {FVIRTKEY | FCONTROL, 'Z', 40045}, {FVIRTKEY | FCONTROL, 'Y', 40046},
+      {FVIRTKEY, VK_F1, 40051},          {FVIRTKEY | FALT | FNOINVERT, '5', 40005},
+      {FVIRTKEY | FSHIFT, 0x7B, 40021},  {FVIRTKEY | FCONTROL, '3', 40007},
   };
   ASSERT_EQ(rows->size(), std::size(expected));
   for (std::size_t i = 0; i < rows->size(); ++i) {
