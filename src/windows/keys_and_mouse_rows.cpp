@@ -38,7 +38,8 @@ constexpr FixedRow kKeysAndMouse[] = {
      "sticker instead, and the held button then does nothing more"},
     {"Left button, Rotate Side Style Arrow",
      "an arrow follows the cursor over the stickers (none on centres; a corner shows one of its "
-     "two arrows by the half of it under the cursor); a click plays that turn"},
+     "two arrows by the half of it under the cursor); a click plays that turn. With a paint "
+     "colour chosen in Colors, the click paints the sticker under the cursor instead"},
     {"Right button, Turn Style Drag", "turns the whole cube, a trackball from the press point"},
     {"Right button, Turn Style 2-Axis",
      "turns the whole cube, horizontal motion about x and vertical motion about y, in whole "
