@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/png_file.h"
@@ -88,6 +89,68 @@ TEST_F(HeadlessTest, FileDialogsTakeTheQueuedPathOrCancel) {
   EXPECT_FALSE(dialogs[1].accepted);
   EXPECT_FALSE(dialogs[2].accepted);
   EXPECT_EQ(dialogs[4].kind, DialogKind::kSaveFile);
+}
+
+std::string AddCube(std::string_view chosen) {
+  return std::string(chosen) + ".cube";
+}
+
+// OFN_OVERWRITEPROMPT asks about the file the save writes: the chosen name with the default
+// extension, or as the program's own rule names it; an existing folder is not asked about. Only
+// a yes answers the dialog.
+TEST_F(HeadlessTest, ASaveAsksBeforeItReplacesTheFileItWrites) {
+  const std::filesystem::path dir = TempPath("replace");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder.txt");
+  std::ofstream(dir / "notes.txt") << "old";
+  std::ofstream(dir / "notes.cube") << "old";
+  struct Case {
+    const char* name;
+    const char* chosen;
+    const char* defaultExtension;
+    std::string (*savedPath)(std::string_view);
+    DWORD flags;
+    bool replace;
+    const char* question;  // null: none asked
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"the default extension", "notes", "txt", nullptr, OFN_OVERWRITEPROMPT, false,
+       "notes.txt already exists. Replace it?", false},
+      {"answered yes", "notes", "txt", nullptr, OFN_OVERWRITEPROMPT, true,
+       "notes.txt already exists. Replace it?", true},
+      {"the program's own name", "notes", nullptr, AddCube, OFN_OVERWRITEPROMPT, false,
+       "notes.cube already exists. Replace it?", false},
+      {"a new file", "fresh", "txt", nullptr, OFN_OVERWRITEPROMPT, false, nullptr, true},
+      {"a folder", "folder", "txt", nullptr, OFN_OVERWRITEPROMPT, false, nullptr, true},
+      {"no question asked for", "notes", "txt", nullptr, 0, false, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend().clearRecords();
+    char buffer[512] = "";
+    OPENFILENAME save = FileDialog(buffer, sizeof(buffer), c.defaultExtension);
+    save.Flags = c.flags;
+    save.lpfnSavedPath = c.savedPath;
+    backend().queueAnswer(headless::DialogAnswer::Path((dir / c.chosen).string()));
+    if (c.replace) {
+      ASSERT_TRUE(backend().answerReplace(true));
+    }
+    EXPECT_EQ(GetSaveFileName(&save) != 0, c.accepted);
+    const auto boxes = backend().messageBoxes();
+    ASSERT_EQ(boxes.size(), c.question != nullptr ? 1u : 0u);
+    if (c.question != nullptr) {
+      EXPECT_EQ(boxes[0].caption, "Confirm Save As");
+      EXPECT_EQ(boxes[0].text, c.question);
+      EXPECT_EQ(boxes[0].answer, c.replace ? IDYES : IDNO);
+    }
+  }
+  // A replace answer belongs to a path answer queued before it.
+  backend().clearRecords();
+  EXPECT_FALSE(backend().answerReplace(true));
+  backend().queueAnswer(headless::DialogAnswer::Cancel());
+  EXPECT_FALSE(backend().answerReplace(true));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(HeadlessTest, FileDialogsCheckTheirDescription) {
