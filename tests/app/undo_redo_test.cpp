@@ -19,11 +19,18 @@ namespace {
 
 constexpr const char* kUndo = "command 40045";
 constexpr const char* kRedo = "command 40046";
-// A press in the start view that lands on a sticker, and a drag from it that turns a slice.
+// A press in the start view that lands on a sticker (a centre), and a drag from it that turns
+// a slice.
 constexpr const char* kStickerPress = "mouse left down 262 240";
 constexpr const char* kDrag =
     "mouse left down 262 240; mouse left move 280 236; mouse left move 320 226; "
     "mouse left up 320 226";
+// In the Arrow style: the hover over an edge sticker (the cursor rests there for two moves, as
+// the hover picks with the previous one) and the click that plays its arrow's turn; then back to
+// the Drag style.
+constexpr const char* kArrowClick =
+    "command 40037; mouse move 280 260; mouse move 280 260; mouse left down 280 260; "
+    "mouse left up 280 260; command 40036";
 // Color Options: a click on the Back row (orange, colour 3) selects it for painting; a second
 // click opens the row's colour chooser.
 constexpr const char* kClickBackRow = "mouse left down 20 192; mouse left up 20 192";
@@ -130,20 +137,17 @@ TEST_F(UndoRedoTest, ANewChangeAfterAnUndoDropsTheRedoSteps) {
   ExpectItems("", "F");
 }
 
-TEST_F(UndoRedoTest, ADragIsOneTurnThatItsNameReplays) {
-  program.Run("command 40006");
-  const std::string before = Cube();
-  program.Run(kDrag);
-  const std::string dragged = Cube();
-  ASSERT_NE(dragged, before);
-  const std::string name = NameOf(Item(40045));
-  ExpectItems(name, "");
-  program.Run(kUndo);
-  EXPECT_EQ(Cube(), before);
-  ExpectItems("Mix", name);
-  program.Run(kRedo);
-  EXPECT_EQ(Cube(), dragged);
-  // The name is that of the turn that the drag made: its key makes the same cube.
+// A turn by the mouse is one step, named by the turn it made: the key of that name makes the
+// same cube.
+TEST_F(UndoRedoTest, AMouseTurnIsOneStepThatItsNameReplays) {
+  struct Gesture {
+    const char* name;
+    std::string lines;
+  };
+  const Gesture gestures[] = {
+      {"a drag", kDrag},
+      {"an Arrow click", kArrowClick},
+  };
   struct KeyOfName {
     const char* name;
     const char* key;
@@ -155,15 +159,30 @@ TEST_F(UndoRedoTest, ADragIsOneTurnThatItsNameReplays) {
       {"S", "key 2"},   {"S'", "shift-key 2"}, {"M", "key 5"},  {"M'", "shift-key 5"},
       {"E'", "key 8"},  {"E", "shift-key 8"},
   };
-  program.Run(kUndo);
-  bool found = false;
-  for (const KeyOfName& k : keys) {
-    if (name != k.name) continue;
-    found = true;
-    program.Run(k.key);
-    EXPECT_EQ(Cube(), dragged) << k.name;
+  for (const Gesture& gesture : gestures) {
+    SCOPED_TRACE(gesture.name);
+    program.Run("command 40006");
+    const std::string before = Cube();
+    program.Run(gesture.lines);
+    const std::string turned = Cube();
+    ASSERT_NE(turned, before);
+    const std::string name = NameOf(Item(40045));
+    ExpectItems(name, "");
+    program.Run(kUndo);
+    EXPECT_EQ(Cube(), before);
+    ExpectItems("Mix", name);
+    program.Run(kRedo);
+    EXPECT_EQ(Cube(), turned);
+    program.Run(kUndo);
+    bool found = false;
+    for (const KeyOfName& k : keys) {
+      if (name != k.name) continue;
+      found = true;
+      program.Run(k.key);
+      EXPECT_EQ(Cube(), turned) << k.name;
+    }
+    EXPECT_TRUE(found) << name;
   }
-  EXPECT_TRUE(found) << name;
 }
 
 // A whole-cube change is put back at once: one frame, not an animation.
