@@ -22,8 +22,7 @@ void SetEditItem(platform::UINT id, const char* verb, const std::optional<Histor
   platform::ModifyMenu(g_mainMenu, id, platform::MF_BYCOMMAND | platform::MF_STRING, id,
                        text.c_str());
   platform::EnableMenuItem(
-      g_mainMenu, id,
-      platform::MF_BYCOMMAND | (step ? platform::MF_ENABLED : platform::MF_GRAYED));
+      g_mainMenu, id, platform::MF_BYCOMMAND | (step ? platform::MF_ENABLED : platform::MF_GRAYED));
 }
 
 // Shows the turn, the other way when backwards; the history has already moved over it.

@@ -49,8 +49,8 @@ struct CubeSnapshot {
 struct HistoryStep {
   enum class Kind : std::uint8_t { kTurn, kChange };
   Kind kind = Kind::kTurn;
-  HistoryTurn turn;        // kTurn
-  CubeChange change{};     // kChange, with the cube before and after it
+  HistoryTurn turn;     // kTurn
+  CubeChange change{};  // kChange, with the cube before and after it
   CubeSnapshot before;
   CubeSnapshot after;
 };

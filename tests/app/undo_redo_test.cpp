@@ -25,9 +25,9 @@ constexpr const char* kStickerPress = "mouse left down 262 240";
 constexpr const char* kDrag =
     "mouse left down 262 240; mouse left move 280 236; mouse left move 320 226; "
     "mouse left up 320 226";
-// In the Arrow style: the hover over an edge sticker (the cursor rests there for two moves, as
-// the hover picks with the previous one) and the click that plays its arrow's turn; then back to
-// the Drag style.
+// In the Arrow style: the hover over a sticker that is no centre (the cursor rests there for two
+// moves, as the hover picks with the previous one) and the click that plays its arrow's turn;
+// then back to the Drag style.
 constexpr const char* kArrowClick =
     "command 40037; mouse move 280 260; mouse move 280 260; mouse left down 280 260; "
     "mouse left up 280 260; command 40036";
@@ -43,9 +43,9 @@ class UndoRedoTest : public testing::SecondaryWindowTest {
   std::string Item(unsigned id) { return program.Print("menu-state " + std::to_string(id)); }
   void ExpectItems(const std::string& undo, const std::string& redo) {
     EXPECT_EQ(Item(40045), undo.empty() ? "40045 unchecked grayed \"Undo\""
-                                         : "40045 unchecked enabled \"Undo " + undo + "\"");
+                                        : "40045 unchecked enabled \"Undo " + undo + "\"");
     EXPECT_EQ(Item(40046), redo.empty() ? "40046 unchecked grayed \"Redo\""
-                                         : "40046 unchecked enabled \"Redo " + redo + "\"");
+                                        : "40046 unchecked enabled \"Redo " + redo + "\"");
   }
 };
 
@@ -74,9 +74,9 @@ TEST_F(UndoRedoTest, AKeyTurnIsUndoneAndRedoneByName) {
     const char* name;
   };
   const Case cases[] = {
-      {"key 1", "F"},       {"key 6", "R'"}, {"shift-key 6", "R"}, {"key u", "U"},
-      {"key U", "U'"},      {"key b", "B"},  {"key 9", "D'"},      {"key l", "L"},
-      {"key 2", "S"},       {"key 5", "M"},  {"key 8", "E'"},      {"shift-key 8", "E"},
+      {"key 1", "F"},  {"key 6", "R'"}, {"shift-key 6", "R"}, {"key u", "U"},
+      {"key U", "U'"}, {"key b", "B"},  {"key 9", "D'"},      {"key l", "L"},
+      {"key 2", "S"},  {"key 5", "M"},  {"key 8", "E'"},      {"shift-key 8", "E"},
   };
   program.Run("command 40006");
   for (const Case& c : cases) {
@@ -153,11 +153,11 @@ TEST_F(UndoRedoTest, AMouseTurnIsOneStepThatItsNameReplays) {
     const char* key;
   };
   const KeyOfName keys[] = {
-      {"F", "key f"},   {"F'", "key F"},       {"B", "key b"},  {"B'", "key B"},
-      {"R", "key r"},   {"R'", "key R"},       {"L", "key l"},  {"L'", "key L"},
-      {"U", "key u"},   {"U'", "key U"},       {"D", "key d"},  {"D'", "key D"},
-      {"S", "key 2"},   {"S'", "shift-key 2"}, {"M", "key 5"},  {"M'", "shift-key 5"},
-      {"E'", "key 8"},  {"E", "shift-key 8"},
+      {"F", "key f"},  {"F'", "key F"},       {"B", "key b"}, {"B'", "key B"},
+      {"R", "key r"},  {"R'", "key R"},       {"L", "key l"}, {"L'", "key L"},
+      {"U", "key u"},  {"U'", "key U"},       {"D", "key d"}, {"D'", "key D"},
+      {"S", "key 2"},  {"S'", "shift-key 2"}, {"M", "key 5"}, {"M'", "shift-key 5"},
+      {"E'", "key 8"}, {"E", "shift-key 8"},
   };
   for (const Gesture& gesture : gestures) {
     SCOPED_TRACE(gesture.name);
@@ -217,9 +217,9 @@ TEST_F(UndoRedoTest, OpenCubeIsUndoneToTheStickersAndColoursBeforeIt) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / "quorb-undo-redo-open-cube.qbf";
   std::filesystem::remove(file);
-  program.Run("command 40006; command 40008; target Color Options; " +
-              std::string(kClickBackRow) + "; dialog color 1a2b3c; " + kClickBackRow +
-              "; target main; dialog save " + file.string() + "; command 40019");
+  program.Run("command 40006; command 40008; target Color Options; " + std::string(kClickBackRow) +
+              "; dialog color 1a2b3c; " + kClickBackRow + "; target main; dialog save " +
+              file.string() + "; command 40019");
   ASSERT_TRUE(std::filesystem::exists(file));
   const std::string saved = Cube();
   const FaceColorTable savedColors = g_faceColors;
@@ -289,8 +289,8 @@ TEST_F(UndoRedoTest, AColourChosenInColorOptionsIsUndoneAndRedone) {
   program.Run(kRedo);
   EXPECT_EQ(g_faceColors[3], 0xFF1A2B3Cu);
   // A chooser that gives the same colour changes nothing and is no step.
-  program.Run(std::string(kUndo) + "; target Color Options; dialog color ff8000; " +
-              kClickBackRow + "; target main");
+  program.Run(std::string(kUndo) + "; target Color Options; dialog color ff8000; " + kClickBackRow +
+              "; target main");
   ExpectItems("", "Colors");
 }
 

@@ -92,9 +92,12 @@ TEST(MoveHistoryNames, HalfTurnsAndWholeCubeChanges) {
     CubeChange change;
     const char* name;
   } changes[] = {
-      {CubeChange::kMix, "Mix"},         {CubeChange::kReset, "Reset"},
-      {CubeChange::kOpenCube, "Open Cube"}, {CubeChange::kPaint, "Paint"},
-      {CubeChange::kExample, "Example"}, {CubeChange::kColors, "Colors"},
+      {CubeChange::kMix, "Mix"},
+      {CubeChange::kReset, "Reset"},
+      {CubeChange::kOpenCube, "Open Cube"},
+      {CubeChange::kPaint, "Paint"},
+      {CubeChange::kExample, "Example"},
+      {CubeChange::kColors, "Colors"},
   };
   for (const auto& c : changes) {
     HistoryStep step;
