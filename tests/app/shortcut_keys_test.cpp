@@ -74,6 +74,29 @@ TEST_F(ShortcutKeysTest, F1OpensKeysAndMouseOnce) {
   EXPECT_EQ(quorb::testing::CountLines(program.Run("windows"), "Keys and Mouse"), 1);
 }
 
+// The Edit menu's keys and Scramble's, each doing what its item does.
+TEST_F(ShortcutKeysTest, TheEditKeysAndCtrlRDoWhatTheirItemsDo) {
+  const std::string solved = program.Print("cube");
+  program.Run("key r");
+  const std::string turnedByR = program.Print("cube");
+  program.Run("ctrl-key z");
+  EXPECT_EQ(program.Print("cube"), solved) << "Ctrl+Z undoes";
+  program.Run("ctrl-key y");
+  EXPECT_EQ(program.Print("cube"), turnedByR) << "Ctrl+Y redoes";
+  program.Run("ctrl-key z; ctrl-key Z");
+  EXPECT_EQ(program.Print("cube"), turnedByR) << "Ctrl+Shift+Z redoes";
+
+  program.Run("command 40005; dialog text R; ctrl-key m");
+  EXPECT_EQ(program.Print("cube"), turnedByR) << "Ctrl+M enters moves";
+  program.Run("ctrl-key c");
+  EXPECT_EQ(program.Print("clipboard"), "R") << "Ctrl+C copies the moves";
+  program.Run("command 40005; ctrl-key v");
+  EXPECT_EQ(program.Print("cube"), turnedByR) << "Ctrl+V pastes them";
+
+  program.Run("command 40005; wait-ready; ctrl-key r");
+  EXPECT_NE(program.Print("cube"), solved) << "Ctrl+R scrambles";
+}
+
 struct TypedCase {
   const char* name;
   const char* lines;  // typed on the solved cube
