@@ -204,6 +204,19 @@ TEST_F(TypedMovesTest, PastedMovesWithAMistakeAreNamedAndChangeNothing) {
   EXPECT_EQ(Cube(), SolvedCube());
 }
 
+// The shortcut keys reach the same commands: Ctrl+M asks for moves, Ctrl+C copies them, Ctrl+V
+// pastes them.
+TEST_F(TypedMovesTest, TheShortcutKeysEnterCopyAndPasteMoves) {
+  program.Run("dialog text R U' M2; ctrl-key m");
+  const std::string turned = Cube();
+  EXPECT_NE(turned, SolvedCube());
+  program.Run("ctrl-key c");
+  EXPECT_EQ(program.Print("clipboard"), "R U' M2");
+  program.Run(kReset);
+  program.Run("ctrl-key v");
+  EXPECT_EQ(Cube(), turned);
+}
+
 class ScrambleTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(program.Start()) << program.Errors(); }
@@ -250,12 +263,15 @@ TEST_F(ScrambleTest, PlaysTheSequenceOfItsTitleFromTheSolvedCube) {
   }
 }
 
+// Ctrl+R is Scramble too.
 TEST_F(ScrambleTest, DrawsADifferentCubeEachTime) {
   program.Run("wait-ready; clock virtual");
   program.Run(kScramble);
   const std::string first = program.Print("cube");
-  program.Run(kScramble);
+  EXPECT_NE(first, SolvedCube());
+  program.Run("ctrl-key r");
   EXPECT_NE(program.Print("cube"), first);
+  EXPECT_NE(program.Print("cube"), SolvedCube());
 }
 
 }  // namespace
