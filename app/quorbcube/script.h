@@ -22,6 +22,8 @@ enum class LineKind {
   kKey,
   kMouse,
   kSize,
+  kMaximize,
+  kRestore,
   kWait,
   kWaitReady,
   kClock,

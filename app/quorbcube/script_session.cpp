@@ -155,6 +155,14 @@ bool Session::Execute(const Line& line) {
       platform::input::ResizeClient(main, line.x, line.y);
       Settle();
       return true;
+    case LineKind::kMaximize:
+      platform::input::Maximize(main);
+      Settle();
+      return true;
+    case LineKind::kRestore:
+      platform::input::Restore(main);
+      Settle();
+      return true;
     case LineKind::kWait:
       if (!platform::DispatchMessagesFor(line.milliseconds)) ended_ = true;
       return true;

@@ -253,6 +253,8 @@ constexpr Verb kVerbs[] = {
     {"press", LineKind::kKey, kPressForm, ParsePress},
     {"mouse", LineKind::kMouse, kMouseForm, ParseMouse},
     {"size", LineKind::kSize, kSizeForm, ParseSize},
+    {"maximize", LineKind::kMaximize, kNoArguments, NoArguments},
+    {"restore", LineKind::kRestore, kNoArguments, NoArguments},
     {"wait", LineKind::kWait, kWaitForm, ParseWait},
     {"wait-ready", LineKind::kWaitReady, kNoArguments, NoArguments},
     {"dialog", LineKind::kDialog, kDialogForms, ParseDialog},

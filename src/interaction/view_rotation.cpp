@@ -8,6 +8,7 @@
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "view/d3d9/device.h"
+#include "view/picture_area.h"
 #include "view/scene.h"
 
 namespace quorb {
@@ -61,11 +62,17 @@ void RotateTwoAxis(int x, int y) {
 
 // Always from the press state, never accumulated: going back to the press point gives back the
 // press orientation.
+// The ball lies over the picture's area as it would over a whole client of that size.
 void RotateTrackball(int x, int y) {
-  const D3DXVECTOR3 from = TrackballPoint(ViewState.angleX, ViewState.angleY, g_frameWidth,
-                                          g_frameHeight);
-  const D3DXVECTOR3 to = TrackballPoint(static_cast<float>(x), static_cast<float>(y),
-                                        g_frameWidth, g_frameHeight);
+  const PictureArea area =
+      PictureAreaOf(g_frameWidth - kFrameWidthExtra, g_frameHeight - kFrameHeightExtra);
+  const int ballWidth = area.width + kFrameWidthExtra;
+  const int ballHeight = area.height + kFrameHeightExtra;
+  const D3DXVECTOR3 from =
+      TrackballPoint(static_cast<float>(ViewState.angleX - area.left),
+                     static_cast<float>(ViewState.angleY - area.top), ballWidth, ballHeight);
+  const D3DXVECTOR3 to = TrackballPoint(static_cast<float>(x - area.left),
+                                        static_cast<float>(y - area.top), ballWidth, ballHeight);
   const D3DXQUATERNION turn = TrackballRotation(from, to);
   d3d9::D3DXQuaternionMultiply(&ViewState.orientation, &ViewState.pressOrientation, &turn);
   d3d9::D3DXMatrixRotationQuaternion(&ViewState.world, &ViewState.orientation);

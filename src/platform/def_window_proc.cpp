@@ -36,6 +36,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         detail::ForgetCloseRequest(window);
         SendMessage(window, WM_CLOSE, 0, 0);
       }
+      if ((wParam & 0xFFF0u) == SC_MAXIMIZE) ShowWindow(window, SW_MAXIMIZE);
+      if ((wParam & 0xFFF0u) == SC_RESTORE) ShowWindow(window, SW_RESTORE);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;

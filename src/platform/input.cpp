@@ -247,8 +247,11 @@ void Character(HWND window, char32_t character) {
   KeyUp(window, key);
 }
 
-bool Resize(HWND window, const RECT& proposed, WPARAM edge) {
-  if (!IsWindow(window)) return false;
+namespace {
+
+// One step of a drag of the frame: WM_SIZING with the proposed rectangle (which the procedure
+// may change), then the move and size messages for the rectangle that results.
+void SizeStep(HWND window, const RECT& proposed, WPARAM edge) {
   // The cursor is on the edge or corner being dragged, where a person's hand would be.
   const bool left = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
   const bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
@@ -261,16 +264,16 @@ bool Resize(HWND window, const RECT& proposed, WPARAM edge) {
                 : bottom ? proposed.bottom - 1
                          : (proposed.top + proposed.bottom) / 2;
   SetCursorPos(x, y);
-  SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
   RECT rect = proposed;
   SendMessage(window, WM_SIZING, edge, reinterpret_cast<LPARAM>(&rect));
   SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
-  return true;
 }
 
-bool ResizeClient(HWND window, int clientWidth, int clientHeight) {
+// The outer rectangle for the client size aimed at, and the edge that a drag to it takes: the
+// right or bottom edge, or the bottom-right corner when both change.
+bool ClientProposal(HWND window, int clientWidth, int clientHeight, RECT* proposed,
+                    WPARAM* edge) {
   RECT outer;
   RECT client;
   if (GetWindowRect(window, &outer) == 0 || GetClientRect(window, &client) == 0) return false;
@@ -278,12 +281,49 @@ bool ResizeClient(HWND window, int clientWidth, int clientHeight) {
   const int frameHeight = (outer.bottom - outer.top) - client.bottom;
   const bool widthChanges = clientWidth != client.right;
   const bool heightChanges = clientHeight != client.bottom;
-  const WPARAM edge = widthChanges && !heightChanges   ? WMSZ_RIGHT
-                      : heightChanges && !widthChanges ? WMSZ_BOTTOM
-                                                       : WMSZ_BOTTOMRIGHT;
-  const RECT proposed{outer.left, outer.top, outer.left + std::max(0, clientWidth) + frameWidth,
-                      outer.top + std::max(0, clientHeight) + frameHeight};
+  *edge = widthChanges && !heightChanges   ? WMSZ_RIGHT
+          : heightChanges && !widthChanges ? WMSZ_BOTTOM
+                                           : WMSZ_BOTTOMRIGHT;
+  *proposed = RECT{outer.left, outer.top, outer.left + std::max(0, clientWidth) + frameWidth,
+                   outer.top + std::max(0, clientHeight) + frameHeight};
+  return true;
+}
+
+}  // namespace
+
+bool Resize(HWND window, const RECT& proposed, WPARAM edge) {
+  if (!IsWindow(window)) return false;
+  SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
+  SizeStep(window, proposed, edge);
+  SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+  return true;
+}
+
+bool ResizeClient(HWND window, int clientWidth, int clientHeight) {
+  RECT proposed;
+  WPARAM edge = 0;
+  if (!ClientProposal(window, clientWidth, clientHeight, &proposed, &edge)) return false;
   return Resize(window, proposed, edge);
+}
+
+bool BeginSizing(HWND window) {
+  if (!IsWindow(window)) return false;
+  SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
+  return true;
+}
+
+bool SizingStep(HWND window, int clientWidth, int clientHeight) {
+  RECT proposed;
+  WPARAM edge = 0;
+  if (!ClientProposal(window, clientWidth, clientHeight, &proposed, &edge)) return false;
+  SizeStep(window, proposed, edge);
+  return true;
+}
+
+bool EndSizing(HWND window) {
+  if (!IsWindow(window)) return false;
+  SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+  return true;
 }
 
 bool Move(HWND window, int x, int y) {
@@ -301,6 +341,14 @@ bool Move(HWND window, int x, int y) {
 void Close(HWND window) {
   CloseAhead(window);
   PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void Maximize(HWND window) {
+  SendMessage(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+}
+
+void Restore(HWND window) {
+  SendMessage(window, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 void Activate(HWND window) {

@@ -40,11 +40,22 @@ bool Resize(HWND window, const RECT& proposed, WPARAM edge);
 // The same, for the client size the user aims at, dragging the right or bottom edge (or the
 // bottom-right corner when both change).
 bool ResizeClient(HWND window, int clientWidth, int clientHeight);
+// A drag of the frame that the desktop reports step by step, for a backend that sees its sizes
+// come one after another: WM_ENTERSIZEMOVE as it starts, at each step what ResizeClient sends
+// between the two, WM_EXITSIZEMOVE once the sizes have stopped coming. False for a bad window.
+bool BeginSizing(HWND window);
+bool SizingStep(HWND window, int clientWidth, int clientHeight);
+bool EndSizing(HWND window);
 
 // The user moves the window on the screen to (x, y).
 bool Move(HWND window, int x, int y);
 // The close box: WM_SYSCOMMAND with SC_CLOSE, whose default handling sends WM_CLOSE.
 void Close(HWND window);
+// The maximize box and, on a maximized window, the restore box: WM_SYSCOMMAND with SC_MAXIMIZE
+// or SC_RESTORE (sent, as the frame's click handler sends it), whose default handling is
+// ShowWindow with SW_MAXIMIZE or SW_RESTORE.
+void Maximize(HWND window);
+void Restore(HWND window);
 
 // A backend that holds input back while the program is busy (KeepResponsive) tells at once
 // what a long task may look for meanwhile: a key going down or up (GetAsyncKeyState) and a

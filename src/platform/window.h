@@ -85,6 +85,7 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_NORMAL = 1;
 constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
 constexpr int SW_SHOWNOACTIVATE = 4;
 constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
@@ -283,7 +284,11 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wPar
 
 BOOL ShowWindow(HWND window, int command);  // whether the window was visible before
 BOOL UpdateWindow(HWND window);
-BOOL IsWindowVisible(HWND window);            // the window and all its parents are shown
+BOOL IsWindowVisible(HWND window);
+// A top-level window shown with SW_SHOWMAXIMIZED (or SW_MAXIMIZE, the same) keeps its rectangle,
+// takes the whole screen and carries WS_MAXIMIZE until SW_RESTORE (or SW_SHOWNORMAL) gives the
+// rectangle back.
+BOOL IsZoomed(HWND window);            // the window and all its parents are shown
 BOOL EnableWindow(HWND window, BOOL enable);  // whether it was disabled before
 BOOL IsWindowEnabled(HWND window);
 

@@ -48,10 +48,12 @@ BOOL PlaceInternal(HWND window, HWND insertAfter, int x, int y, int width, int h
   RECT clientRect;
   LPARAM size = 0;
   LPARAM move = 0;
+  WPARAM sizeKind = SIZE_RESTORED;
   {
     auto [core, lock] = LockCore();
     Window* w = FindWindowLocked(core, window);
     if (w == nullptr) return 0;
+    if ((w->style & WS_MAXIMIZE) != 0) sizeKind = SIZE_MAXIMIZED;
     const RECT old = w->rect;
     const int oldClientWidth = w->clientWidth();
     const int oldClientHeight = w->clientHeight();
@@ -103,7 +105,7 @@ BOOL PlaceInternal(HWND window, HWND insertAfter, int x, int y, int width, int h
   if ((flags & SWP_HIDEWINDOW) != 0) ShowInternal(window, SW_HIDE);
   SendMessageInternal(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   if (moved) SendMessageInternal(window, WM_MOVE, 0, move);
-  if (sized) SendMessageInternal(window, WM_SIZE, SIZE_RESTORED, size);
+  if (sized) SendMessageInternal(window, WM_SIZE, sizeKind, size);
   return 1;
 }
 

@@ -1,4 +1,5 @@
-// Showing and hiding windows, enabling them, and painting them at once.
+// Showing and hiding windows, maximizing and restoring them, enabling them, and painting them
+// at once.
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,35 @@ WINDOWPOS PositionAsItIs(const Window* w, UINT flags) {
                    w->rect.right - w->rect.left,
                    w->rect.bottom - w->rect.top,
                    flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
+}
+
+// SW_SHOWMAXIMIZED: the window keeps its rectangle to come back to and takes the whole screen;
+// its WM_SIZE says SIZE_MAXIMIZED (window_placement.cpp).
+void MaximizeInternal(HWND window) {
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  {
+    auto [core, lock] = LockCore();
+    Window* w = FindWindowLocked(core, window);
+    if (w == nullptr || w->isChild() || (w->style & WS_MAXIMIZE) != 0) return;
+    w->restoreRect = w->rect;
+    w->style |= WS_MAXIMIZE;
+  }
+  SetWindowPos(window, nullptr, screen.left, screen.top, screen.right - screen.left,
+               screen.bottom - screen.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// SW_RESTORE: a maximized window goes back to the rectangle it had before.
+void RestoreInternal(HWND window) {
+  RECT rect;
+  {
+    auto [core, lock] = LockCore();
+    Window* w = FindWindowLocked(core, window);
+    if (w == nullptr || (w->style & WS_MAXIMIZE) == 0) return;
+    w->style &= ~WS_MAXIMIZE;
+    rect = w->restoreRect;
+  }
+  SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
+               rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -62,6 +92,8 @@ void HideInternal(HWND window, bool sendShowWindow) {
 }
 
 BOOL ShowInternal(HWND window, int command) {
+  if (command == SW_SHOWMAXIMIZED) MaximizeInternal(window);
+  if (command == SW_RESTORE || command == SW_SHOWNORMAL) RestoreInternal(window);
   bool wasVisible = false;
   {
     auto [core, lock] = LockCore();
@@ -158,6 +190,12 @@ BOOL UpdateWindow(HWND window) {
   }
   for (HWND h : toPaint) detail::SendMessageInternal(h, WM_PAINT, 0, 0);
   return 1;
+}
+
+BOOL IsZoomed(HWND window) {
+  auto [core, lock] = LockCore();
+  Window* w = detail::FindWindowLocked(core, window);
+  return w != nullptr && (w->style & WS_MAXIMIZE) != 0 ? 1 : 0;
 }
 
 BOOL IsWindowVisible(HWND window) {

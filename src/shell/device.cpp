@@ -1,4 +1,5 @@
-// The device and its companion objects: created at start-up and again by "Resize Buffer".
+// The device and its companion objects: created at start-up, again by "Resize Buffer" and again
+// whenever a change of the main window's size has ended.
 #include <array>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "view/d3d9/d3d9.h"
+#include "view/picture_area.h"
 #include "view/scene.h"
 
 namespace quorb {
@@ -27,6 +29,10 @@ constexpr std::array<DeviceChoice, 3> kDeviceChoices = {{
 }};
 
 constexpr int kAxisFontHeight = 12;
+
+// Inside a drag of the main window's frame (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE): the picture
+// is stretched meanwhile, which is cheap, and a back buffer is made once, at the end.
+bool g_sizingFrame = false;
 
 template <class T>
 void ReleaseAndClear(T*& object) {
@@ -91,6 +97,17 @@ bool InitDevice() {
     g_line = nullptr;
   }
 
+  // The cube is drawn into the picture's area of the back buffer; the rest stays black.
+  const PictureArea area =
+      PictureAreaOf(static_cast<int>(g_presentParams.BackBufferWidth),
+                    static_cast<int>(g_presentParams.BackBufferHeight));
+  d3d9::D3DVIEWPORT9 viewport;
+  g_device->GetViewport(&viewport);
+  viewport.X = static_cast<std::uint32_t>(area.left);
+  viewport.Y = static_cast<std::uint32_t>(area.top);
+  viewport.Width = static_cast<std::uint32_t>(area.width);
+  viewport.Height = static_cast<std::uint32_t>(area.height);
+  g_device->SetViewport(&viewport);
   g_device->GetViewport(&g_viewport);
 
   // A mesh that does not load leaves g_arrowMesh null; start-up refuses to go on without it,
@@ -122,6 +139,30 @@ void RecreateDevice() {
   // frame is wiped to the background, as it would never change again) until the next
   // "Resize Buffer" succeeds; everything that draws checks for the device meanwhile.
   platform::InvalidateRect(g_mainWindow, nullptr, true);
+}
+
+void FollowClientSize() {
+  // Without a device there is nothing to follow: before start-up has made the first one, and
+  // after a failed creation, which only "Resize Buffer" tries again.
+  if (g_device == nullptr) return;
+  const int width = g_frameWidth - kFrameWidthExtra;
+  const int height = g_frameHeight - kFrameHeightExtra;
+  if (width <= 0 || height <= 0) return;  // minimized, or sized down to nothing
+  const d3d9::D3DPRESENT_PARAMETERS& buffer = g_device->PresentParameters();
+  if (buffer.BackBufferWidth == static_cast<std::uint32_t>(width) &&
+      buffer.BackBufferHeight == static_cast<std::uint32_t>(height)) {
+    return;
+  }
+  RecreateDevice();
+}
+
+void NoteFrameSizing(bool started) {
+  g_sizingFrame = started;
+  if (!started) FollowClientSize();
+}
+
+void NoteClientSize() {
+  if (!g_sizingFrame) FollowClientSize();
 }
 
 }  // namespace quorb

@@ -303,6 +303,11 @@ platform::LRESULT MainWindowProc(platform::HWND window, UINT message, platform::
     case platform::WM_SIZE:
       g_frameWidth = platform::LOWORD(lParam) + kFrameWidthExtra;
       g_frameHeight = platform::HIWORD(lParam) + kFrameHeightExtra;
+      NoteClientSize();
+      break;
+    case platform::WM_ENTERSIZEMOVE:
+    case platform::WM_EXITSIZEMOVE:
+      NoteFrameSizing(message == platform::WM_ENTERSIZEMOVE);
       break;
     case platform::WM_SIZING:
       KeepWindowSquare(wParam, reinterpret_cast<platform::RECT*>(lParam));

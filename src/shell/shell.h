@@ -59,5 +59,11 @@ void ReleaseDevice();
 // "Resize Buffer": the device and its companions again for the current client size, then a
 // frame. When no device can be created the window keeps no picture until the next try.
 void RecreateDevice();
+// The main window's WM_ENTERSIZEMOVE (true) and WM_EXITSIZEMOVE (false): at the end of a drag
+// of its frame the back buffer is made again for the client size, when that has changed.
+void NoteFrameSizing(bool started);
+// The main window's WM_SIZE, once the size record holds the new size: outside a drag of the
+// frame (maximized, restored, sized by the program) the back buffer follows at once.
+void NoteClientSize();
 
 }  // namespace quorb

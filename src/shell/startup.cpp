@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/settings_keeper.h"
 #include "shell/shell.h"
+#include "shell/start_size.h"
 #include "shell/window_present_target.h"
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
@@ -124,9 +125,11 @@ bool StartProgram(platform::HINSTANCE instance) {
 
   g_frameWidth = kStartFrameSize;
   g_frameHeight = kStartFrameSize;
-  g_mainWindow = platform::CreateWindowEx(
-      0, kMainWindowClass, kMainWindowTitle, platform::WS_OVERLAPPEDWINDOW, 0, 0, kMainWindowWidth,
-      kMainWindowHeight, nullptr, g_mainMenu, instance, nullptr);
+  const platform::SIZE start =
+      MainWindowStartSize(platform::GetSystemMetrics(platform::SM_CYSCREEN));
+  g_mainWindow = platform::CreateWindowEx(0, kMainWindowClass, kMainWindowTitle,
+                                          platform::WS_OVERLAPPEDWINDOW, 0, 0, start.cx, start.cy,
+                                          nullptr, g_mainMenu, instance, nullptr);
   g_mainWindowTarget.SetWindow(g_mainWindow);
   platform::SetMenuAccelerators(g_mainWindow, g_mainAccelerators);
   // Before the window is shown, so that its first WM_SIZE already has the remembered size.

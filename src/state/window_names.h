@@ -8,7 +8,7 @@ namespace quorb {
 inline constexpr const char* kMainWindowClass = "QuorbCube";
 inline constexpr const char* kSubWindowClass = "QuorbSubWin";
 inline constexpr const char* kMainWindowTitle = "Quorb Cube";
-inline constexpr int kMainWindowWidth = 400;  // outer size at creation
+inline constexpr int kMainWindowWidth = 400;  // outer size at creation (start_size.h)
 inline constexpr int kMainWindowHeight = 424;
 
 }  // namespace quorb

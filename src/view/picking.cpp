@@ -3,6 +3,7 @@
 #include "model/cube_model.h"
 #include "state/interaction_state.h"
 #include "state/program_objects.h"
+#include "view/picture_area.h"
 #include "view/sticker_geometry.h"
 
 namespace quorb {
@@ -85,11 +86,15 @@ StickerId PickSticker(const ViewRay& ray, bool cornerHalves, StickerId none) {
 ViewRay CursorRay(float mouseX, float mouseY, int frameWidth, int frameHeight,
                   const d3d9::D3DXMATRIX& world, const d3d9::D3DXMATRIX& view,
                   const d3d9::D3DXMATRIX& projection) {
-  // The client width less 2 and the client height.
-  const int width = frameWidth - kFrameWidthExtra - 2;
-  const int height = frameHeight - kFrameHeightExtra;
-  const float ndcX = 2.0f * mouseX / static_cast<float>(width) - 1.0f;
-  const float ndcY = 1.0f - 2.0f * (mouseY - kMouseYOffset) / static_cast<float>(height);
+  const PictureArea area =
+      PictureAreaOf(frameWidth - kFrameWidthExtra, frameHeight - kFrameHeightExtra);
+  // The picture's width less 2 and its height.
+  const int width = area.width - 2;
+  const int height = area.height;
+  const float x = mouseX - static_cast<float>(area.left);
+  const float y = mouseY - kMouseYOffset - static_cast<float>(area.top);
+  const float ndcX = 2.0f * x / static_cast<float>(width) - 1.0f;
+  const float ndcY = 1.0f - 2.0f * y / static_cast<float>(height);
   return ViewRayThrough(ndcX, ndcY, world, view, projection);
 }
 

@@ -20,8 +20,9 @@ StickerId PickSticker(const ViewRay& ray, bool cornerHalves, StickerId none = kN
 bool CornerHalf(const ViewRay& ray, int face, int row, int col);
 
 // The ray through the cursor as the main window keeps it: mouseX is the client x, mouseY the
-// client y plus 32, and frameWidth, frameHeight are the client size plus 8 and plus 46. The x
-// divisor is the client width less 2, as the picture's mapping has always been.
+// client y plus 32, and frameWidth, frameHeight are the client size plus 8 and plus 46. The
+// cursor is mapped over the picture's area of that client (picture_area.h); the x divisor is
+// the area's width less 2, as the picture's mapping has always been.
 ViewRay CursorRay(float mouseX, float mouseY, int frameWidth, int frameHeight,
                   const d3d9::D3DXMATRIX& world, const d3d9::D3DXMATRIX& view,
                   const d3d9::D3DXMATRIX& projection);

@@ -158,6 +158,25 @@ void DrawArrow() {
   g_device->SetTransform(d3d9::D3DTS_WORLD, &ViewState.world);
 }
 
+// Clearing reaches only the viewport; where it is the picture's area of a wider or taller
+// back buffer, the bands beside it are cleared through the whole buffer's viewport first.
+void ClearBackBuffer() {
+  const d3d9::D3DPRESENT_PARAMETERS& buffer = g_device->PresentParameters();
+  if (g_viewport.Width != buffer.BackBufferWidth ||
+      g_viewport.Height != buffer.BackBufferHeight) {
+    d3d9::D3DVIEWPORT9 whole = g_viewport;
+    whole.X = 0;
+    whole.Y = 0;
+    whole.Width = buffer.BackBufferWidth;
+    whole.Height = buffer.BackBufferHeight;
+    g_device->SetViewport(&whole);
+    g_device->Clear(0, nullptr, d3d9::D3DCLEAR_TARGET, kOpaqueBlack, 1.0f, 0);
+    g_device->SetViewport(&g_viewport);
+  }
+  g_device->Clear(0, nullptr, d3d9::D3DCLEAR_TARGET | d3d9::D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f,
+                  0);
+}
+
 }  // namespace
 
 void DrawOrPickStickers(int mode) {
@@ -177,8 +196,7 @@ void DrawOrPickStickers(int mode) {
 
 void RenderFrame() {
   if (g_device == nullptr) return;
-  g_device->Clear(0, nullptr, d3d9::D3DCLEAR_TARGET | d3d9::D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f,
-                  0);
+  ClearBackBuffer();
   g_device->BeginScene();
   DrawOrPickStickers(kDrawStickers);
   if (g_arrowStyle != kDragSideStyle && g_pickedSticker != kNoSticker) DrawArrow();

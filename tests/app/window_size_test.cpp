@@ -1,14 +1,17 @@
 // The main window's size as the user drags it: the frame stays square, the cursor follows the
-// side that had to move, the picture is stretched until "Resize Buffer" makes a back buffer of
-// the new client size, and a failed re-creation leaves a running program without a picture.
+// side that had to move, the picture is stretched until the drag ends and a back buffer of the
+// new client size is made, and a failed re-creation leaves a running program without a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "program_session.h"
+#include "state/interaction_state.h"
 #include "state/program_objects.h"
 #include "state/window_names.h"
 #include "support/device_profiles.h"
@@ -216,8 +219,11 @@ TEST_F(WindowSizeTest, ASquareProposalIsTakenAsItIs) {
   EXPECT_EQ(g_frameHeight, 450);
 }
 
-TEST_F(WindowSizeTest, ThePictureIsStretchedUntilResizeBufferMatchesTheClientArea) {
-  program.Run("size 492 378");
+TEST_F(WindowSizeTest, ThePictureIsStretchedDuringADragAndTheBackBufferFollowsAtItsEnd) {
+  // The drag under way: the frame has its new size, the hand has not let go.
+  platform::SendMessage(g_mainWindow, platform::WM_ENTERSIZEMOVE, 0, 0);
+  const platform::RECT outer = WindowRect();
+  platform::MoveWindow(g_mainWindow, outer.left, outer.top, 500, 500, 1);
   const platform::RECT client = ClientRect();
   ASSERT_EQ(client.right, 492);
   ASSERT_EQ(client.bottom, 454);
@@ -230,7 +236,7 @@ TEST_F(WindowSizeTest, ThePictureIsStretchedUntilResizeBufferMatchesTheClientAre
   // The top face's middle is blue there, not the window's grey background.
   EXPECT_EQ(quorb::testing::CountColor(stretched, 236, 120, 256, 140, 0x0000FF), 400);
 
-  program.Run("command 40022");
+  platform::SendMessage(g_mainWindow, platform::WM_EXITSIZEMOVE, 0, 0);
   ASSERT_NE(g_device, nullptr);
   EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 492u);
   EXPECT_EQ(g_device->PresentParameters().BackBufferHeight, 454u);
@@ -241,6 +247,13 @@ TEST_F(WindowSizeTest, ThePictureIsStretchedUntilResizeBufferMatchesTheClientAre
   EXPECT_NE(quorb::g_arrowMesh, nullptr);
   const ProgramSession::Picture fresh = program.MainPicture();
   EXPECT_EQ(quorb::testing::CountColor(fresh, 236, 120, 256, 140, 0x0000FF), 400);
+
+  // "Resize Buffer" still makes the device again, for the same size.
+  program.Run("command 40022");
+  ASSERT_NE(g_device, nullptr);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 492u);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferHeight, 454u);
+  EXPECT_EQ(program.MainPicture().pixels, fresh.pixels);
 }
 
 TEST_F(WindowSizeTest, AFailedResizeBufferKeepsTheProgramWithoutAPictureUntilTheNextOne) {
@@ -263,6 +276,167 @@ TEST_F(WindowSizeTest, AFailedResizeBufferKeepsTheProgramWithoutAPictureUntilThe
   EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 492u);
   const ProgramSession::Picture back = program.MainPicture();
   EXPECT_GT(quorb::testing::CountColor(back, 0, 0, back.width, back.height, 0x0000FF), 1000);
+}
+
+namespace fit {
+
+// The bounding box of the cube's pixels (everything not black) in a picture.
+struct Box {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;  // exclusive
+  float bottom = 0.0f;
+  float width() const { return right - left; }
+  float height() const { return bottom - top; }
+};
+
+Box CubeBox(const ProgramSession::Picture& picture) {
+  int left = picture.width;
+  int top = picture.height;
+  int right = 0;
+  int bottom = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.Rgb(x, y) == 0) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+          static_cast<float>(bottom)};
+}
+
+// A point of one picture of the cube carried to the same place of the cube in another.
+struct Carry {
+  Box from;
+  Box to;
+  std::string operator()(float x, float y) const {
+    const long tx = std::lround(to.left + (x - from.left) * to.width() / from.width());
+    const long ty = std::lround(to.top + (y - from.top) * to.height() / from.height());
+    return std::to_string(tx) + " " + std::to_string(ty);
+  }
+};
+
+// Points of the start window's picture (392 x 378): the front face's middle sticker, and points
+// right of it and above it along the face, where a drag turns a slice.
+constexpr float kFrontMiddleX = 273.0f;
+constexpr float kFrontMiddleY = 225.0f;
+
+struct Gesture {
+  const char* name;
+  const char* button;
+  float dx;  // start-window pixels, from the front face's middle sticker
+  float dy;
+};
+
+constexpr Gesture kGestures[] = {
+    {"a slice dragged right", "left", 60.0f, -30.0f},
+    {"a slice dragged up", "left", 5.0f, -70.0f},
+    {"the cube turned by the trackball", "right", -90.0f, 40.0f},
+};
+
+std::string GestureLines(const Gesture& g, const Carry& carry) {
+  const std::string b = g.button;
+  const float x = kFrontMiddleX;
+  const float y = kFrontMiddleY;
+  return "mouse " + b + " down " + carry(x, y) + "; mouse " + b + " move " +
+         carry(x + g.dx * 0.25f, y + g.dy * 0.25f) + "; mouse " + b + " move " +
+         carry(x + g.dx, y + g.dy) + "; mouse " + b + " up " + carry(x + g.dx, y + g.dy);
+}
+
+struct Outcome {
+  std::string cube;
+  quorb::d3d9::D3DXMATRIX world;
+};
+
+// The gesture in a fresh program, after `sizeLines`, at the place of the cube's picture
+// where the start window shows those points.
+Outcome Play(const Gesture& g, const std::string& sizeLines, const Box& startBox) {
+  ProgramSession program;
+  EXPECT_TRUE(program.Start()) << program.Errors();
+  program.Run("clock virtual");
+  if (!sizeLines.empty()) program.Run(sizeLines);
+  const Carry carry{startBox, CubeBox(program.MainPicture())};
+  program.Run(GestureLines(g, carry) + "; wait 2000");
+  return {program.Print("cube"), quorb::ViewState.world};
+}
+
+}  // namespace fit
+
+// A maximized window is far wider than tall: the picture follows its size when it is
+// maximized, and the cube is drawn whole, centred and unstretched, as sharp as a picture that
+// "Resize Buffer" makes for that size; restoring gives back the start picture, pixel for pixel.
+TEST_F(WindowSizeTest, AMaximizedWindowShowsTheWholeCubeCentredAndSharp) {
+  const ProgramSession::Picture start = program.MainPicture();
+  const fit::Box startBox = fit::CubeBox(start);
+
+  program.Run("maximize");
+  EXPECT_TRUE(platform::IsZoomed(g_mainWindow));
+  const platform::RECT client = ClientRect();
+  ASSERT_EQ(client.right, 1912);
+  ASSERT_EQ(client.bottom, 1034);
+  ASSERT_NE(g_device, nullptr);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 1912u);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferHeight, 1034u);
+  const ProgramSession::Picture maximized = program.MainPicture();
+  const fit::Box box = fit::CubeBox(maximized);
+  // Centred across; as high up as in the start picture, in proportion; nothing cut off.
+  EXPECT_NEAR((box.left + box.right) / 2.0f, 1912 / 2.0f, 2.0f);
+  EXPECT_NEAR(box.top / 1034.0f, startBox.top / 378.0f, 0.01f);
+  EXPECT_NEAR(box.bottom / 1034.0f, startBox.bottom / 378.0f, 0.01f);
+  EXPECT_GT(box.top, 0.0f);
+  EXPECT_LT(box.bottom, 1034.0f);
+  // The cube's shape is the start picture's, not stretched across the wide client.
+  EXPECT_NEAR(box.width() / box.height(), startBox.width() / startBox.height(), 0.02f);
+
+  program.Run("command 40022");
+  EXPECT_EQ(program.MainPicture().pixels, maximized.pixels);
+
+  program.Run("restore");
+  EXPECT_FALSE(platform::IsZoomed(g_mainWindow));
+  EXPECT_EQ(WindowRect().right - WindowRect().left, 400);
+  EXPECT_EQ(WindowRect().bottom - WindowRect().top, 424);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferWidth, 392u);
+  EXPECT_EQ(g_device->PresentParameters().BackBufferHeight, 378u);
+  EXPECT_EQ(program.MainPicture().pixels, start.pixels);
+}
+
+// Picking, the slice drag and the trackball map the cursor as the picture is drawn: the same
+// gesture at the same place of the cube's picture does the same in the start window and in a
+// maximized one, where the picture is a centred part of the client.
+TEST(WindowFit, AGestureOnTheMaximizedPictureDoesWhatItDoesOnTheStartWindow) {
+  fit::Box startBox;
+  {
+    ProgramSession program;
+    ASSERT_TRUE(program.Start()) << program.Errors();
+    startBox = fit::CubeBox(program.MainPicture());
+  }
+  const std::string solved = [] {
+    ProgramSession program;
+    EXPECT_TRUE(program.Start()) << program.Errors();
+    return program.Print("cube");
+  }();
+  for (const fit::Gesture& g : fit::kGestures) {
+    SCOPED_TRACE(g.name);
+    const fit::Outcome atStart = fit::Play(g, "", startBox);
+    const fit::Outcome maximized = fit::Play(g, "maximize", startBox);
+    EXPECT_EQ(maximized.cube, atStart.cube);
+    const bool slice = std::string(g.button) == "left";
+    EXPECT_EQ(atStart.cube != solved, slice) << "the gesture turns a slice, or only the view";
+    // The ball's centre lies a few pixels off the picture's (it has always been where the
+    // frame's size puts it), a share of the picture that differs with its size; a ball over
+    // the whole wide client would turn the cube about half as far.
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        EXPECT_NEAR(maximized.world.m[r][c], atStart.world.m[r][c], 0.06f) << r << "," << c;
+      }
+    }
+    if (!slice) {
+      EXPECT_GT(std::abs(atStart.world.m[0][0] - 1.0f), 0.1f) << "the view turned";
+    }
+  }
 }
 
 }  // namespace

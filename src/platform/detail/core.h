@@ -108,6 +108,7 @@ struct Window {
   HWND owner = nullptr;        // top-level windows
   std::vector<HWND> children;  // in creation order
   RECT rect;      // outer rectangle: parent's client coordinates for a child, else screen
+  RECT restoreRect;  // while WS_MAXIMIZE: the rectangle that SW_RESTORE gives back
   Insets insets;  // fixed at creation, SetMenu and SWP_FRAMECHANGED
   HMENU menu = nullptr;
   UINT_PTR id = 0;

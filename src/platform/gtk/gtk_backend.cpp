@@ -234,7 +234,9 @@ void GtkBackend::refreshScreenSize() {
     monitor = gdk_display_get_monitor(display, 0);
   }
   GdkRectangle area{0, 0, 1920, 1080};
-  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &area);
+  // The part that the desktop's panels leave free: where windows open and what a maximized
+  // window takes.
+  if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
   screen_.store((static_cast<std::int64_t>(std::max(1, area.width)) << 32) |
                 static_cast<std::int64_t>(std::max(1, area.height)));
 }

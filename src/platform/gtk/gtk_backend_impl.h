@@ -56,6 +56,12 @@ struct TopLevel {
   // not handed again and again.
   int reportedWidth = -1;
   int reportedHeight = -1;
+  // A drag of the frame under way, told to the program as WM_ENTERSIZEMOVE; it ends (with
+  // WM_EXITSIZEMOVE) once no new size has come for a while, which sizingEnd waits for.
+  bool sizing = false;
+  guint sizingEnd = 0;
+  // The desktop shows the window maximized: its size is the desktop's, with no sizing.
+  bool maximized = false;
   // The last frame presented, kept for the toolkit's redraws.
   cairo_surface_t* picture = nullptr;
   // The menu bar as last read, and what it shows.
@@ -98,6 +104,10 @@ class GtkBackend final : public Backend {
   void queueMotion(HWND window, int x, int y);
   // The drawing area got a new size; checked once, however many come before the check.
   void queueSizeCheck(HWND window);
+  // The drag of the frame has ended: WM_EXITSIZEMOVE (gtk_window.cpp).
+  void endSizing(HWND window);
+  // The desktop maximized or restored the window: the program's window follows.
+  void followMaximized(HWND window);
 
   TopLevel* find(HWND window);
   // The top-level window that a toolkit window is part of, or null.

@@ -150,6 +150,16 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  auto* top = static_cast<TopLevel*>(data);
+  if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) == 0) return FALSE;
+  top->maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  GtkBackend* backend = top->backend;
+  const HWND window = top->handle;
+  backend->queueInput([backend, window] { backend->followMaximized(window); });
+  return FALSE;
+}
+
 void OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer data) {
   auto* top = static_cast<TopLevel*>(data);
   top->backend->queueSizeCheck(top->handle);
@@ -174,6 +184,7 @@ void ConnectInput(TopLevel* top) {
   g_signal_connect(top->window, "key-release-event", G_CALLBACK(OnKeyRelease), top);
   g_signal_connect(top->window, "focus-in-event", G_CALLBACK(OnFocusIn), top);
   g_signal_connect(top->window, "delete-event", G_CALLBACK(OnDelete), top);
+  g_signal_connect(top->window, "window-state-event", G_CALLBACK(OnWindowState), top);
 }
 
 }  // namespace quorb::platform::gtk

@@ -14,6 +14,9 @@ namespace {
 // How long a size asked of the desktop may take to arrive before other sizes count as the
 // user's again (a window manager may refuse it, as for a maximised window).
 constexpr std::int64_t kAwaitSizeMicroseconds = 500000;
+// How long the sizes of a drag of the frame may pause before the drag counts as ended: the
+// desktop reports each step as a new size and says nothing when the button is let go.
+constexpr guint kSizingEndMs = 250;
 // The smallest client side of a window kept square, in pixels.
 constexpr int kSquareMinimumSide = 64;
 // What shows where no frame has been drawn yet (after a window grows): the light grey of the
@@ -44,6 +47,26 @@ gboolean OnSizeRecheck(gpointer data) {
   top->sizeRecheck = 0;
   top->backend->queueSizeCheck(top->handle);
   return G_SOURCE_REMOVE;
+}
+
+gboolean OnSizingEnd(gpointer data) {
+  auto* top = static_cast<TopLevel*>(data);
+  top->sizingEnd = 0;
+  GtkBackend* backend = top->backend;
+  const HWND window = top->handle;
+  backend->queueInput([backend, window] { backend->endSizing(window); });
+  return G_SOURCE_REMOVE;
+}
+
+// The client size that the desktop gives a maximized window, in the program's metrics.
+void PlaceMaximized(HWND window, int clientWidth, int clientHeight) {
+  RECT outer;
+  RECT client;
+  if (GetWindowRect(window, &outer) == 0 || GetClientRect(window, &client) == 0) return;
+  const int frameWidth = (outer.right - outer.left) - client.right;
+  const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+  SetWindowPos(window, nullptr, 0, 0, clientWidth + frameWidth, clientHeight + frameHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void RecordPresent(TopLevel* top) {
@@ -127,6 +150,7 @@ void GtkBackend::destroyWindow(HWND window) {
   windows_.erase(it);
   reportStats(*top);
   if (top->sizeRecheck != 0) g_source_remove(top->sizeRecheck);
+  if (top->sizingEnd != 0) g_source_remove(top->sizingEnd);
   // Input still queued for it finds no window and is dropped by input.h.
   gtk_widget_destroy(top->window);
   if (top->picture != nullptr) cairo_surface_destroy(top->picture);
@@ -160,6 +184,16 @@ void GtkBackend::placeWindow(HWND window, const RECT& windowRect, const RECT& cl
   top->clientHeight = std::max(0, clientRect.bottom - clientRect.top);
   top->frameWidth = (windowRect.right - windowRect.left) - top->clientWidth;
   top->frameHeight = (windowRect.bottom - windowRect.top) - top->clientHeight;
+  // The program's maximize and restore are asked of the desktop, which sizes a maximized window.
+  const bool zoomed = IsZoomed(window) != 0;
+  if (zoomed != top->maximized) {
+    if (zoomed) {
+      gtk_window_maximize(GTK_WINDOW(top->window));
+    } else {
+      gtk_window_unmaximize(GTK_WINDOW(top->window));
+    }
+  }
+  if (zoomed) return;
   if (top->keepsSquare) applySquareHint(top);
   if (gtk_widget_get_allocated_width(top->area) != top->clientWidth ||
       gtk_widget_get_allocated_height(top->area) != top->clientHeight) {
@@ -244,11 +278,25 @@ void GtkBackend::checkSize(HWND window) {
   if (width == top->reportedWidth && height == top->reportedHeight) return;
   top->reportedWidth = width;
   top->reportedHeight = height;
-  // The user's sizing, as the program expects it: WM_SIZING with the outer rectangle (which
-  // the program may change), then the move and size messages for what results.
-  input::ResizeClient(window, width, height);
+  if (top->maximized) {
+    // No drag of the frame: the window takes the size, and its WM_SIZE says SIZE_MAXIMIZED.
+    if (IsZoomed(window) == 0) input::Maximize(window);
+    if (find(window) != nullptr) PlaceMaximized(window, width, height);
+    return;
+  }
+  // A step of the user's drag of the frame, as the program expects it: WM_SIZING with the outer
+  // rectangle (which the program may change), then the move and size messages for what
+  // results; the first step starts the drag, and a pause in the sizes ends it.
+  if (!top->sizing) {
+    top->sizing = true;
+    input::BeginSizing(window);
+    if (find(window) == nullptr) return;
+  }
+  input::SizingStep(window, width, height);
   top = find(window);
   if (top == nullptr) return;
+  if (top->sizingEnd != 0) g_source_remove(top->sizingEnd);
+  top->sizingEnd = g_timeout_add(kSizingEndMs, OnSizingEnd, top);
   RECT outer;
   if (GetWindowRect(window, &outer) == 0) return;
   const bool proposedSquare = width + top->frameWidth == height + top->frameHeight;
@@ -260,6 +308,30 @@ void GtkBackend::checkSize(HWND window) {
     applySquareHint(top);
     applyClientSize(top);
   }
+}
+
+void GtkBackend::endSizing(HWND window) {
+  TopLevel* top = find(window);
+  if (top == nullptr || !top->sizing) return;
+  top->sizing = false;
+  input::EndSizing(window);
+}
+
+void GtkBackend::followMaximized(HWND window) {
+  TopLevel* top = find(window);
+  if (top == nullptr) return;
+  const bool zoomed = IsZoomed(window) != 0;
+  if (top->maximized == zoomed) return;
+  // A drag under way ends first, as the desktop ends it to maximize.
+  endSizing(window);
+  if (find(window) == nullptr) return;
+  if (top->maximized) {
+    input::Maximize(window);
+  } else {
+    input::Restore(window);
+  }
+  // The size may have come before the state: the program then takes it now.
+  if (find(window) != nullptr) queueSizeCheck(window);
 }
 
 void GtkBackend::PaintPicture(const TopLevel& top, cairo_t* cr) {
