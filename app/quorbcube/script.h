@@ -38,6 +38,7 @@ enum class LineKind {
   kClose,
   kWindows,
   kQuit,
+  kWhileBusy,
 };
 
 enum class MouseAction { kDown, kUp, kMove };
@@ -55,7 +56,8 @@ struct Line {
   MouseAction action = MouseAction::kMove;
   int x = 0;  // mouse: client point; size: client width and height
   int y = 0;
-  std::uint32_t milliseconds = 0;  // wait
+  std::uint32_t milliseconds = 0;  // wait, while-busy
+  LineKind busyKind = LineKind::kQuit;  // while-busy: the kind of line it gives (key, close)
   bool virtualClock = false;       // clock
   std::string path;                // screenshot; dialog: empty for cancel
   bool colorAnswer = false;        // dialog color

@@ -75,6 +75,23 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+// A while-busy line's key or close as a person gives it: only queued, so that it may come
+// while the program is busy.
+void GiveInput(const Line& line, platform::HWND window) {
+  if (line.busyKind == LineKind::kClose) {
+    platform::input::Close(window);
+  } else if (line.virtualKey != 0) {
+    platform::input::KeyDown(window, line.virtualKey, static_cast<unsigned char>(line.character));
+    platform::input::KeyUp(window, line.virtualKey);
+  } else if (line.control) {
+    TypeWithControl(window, line.character, line.shift);
+  } else if (line.shift) {
+    TypeShifted(window, line.character);
+  } else {
+    platform::input::Character(window, static_cast<unsigned char>(line.character));
+  }
+}
+
 }  // namespace
 
 void UseHeadlessBackend() {
@@ -116,6 +133,61 @@ bool Session::Fail(const Line& line, const std::string& message) {
 }
 
 bool Session::Execute(const Line& line) {
+  const bool done = ExecuteLine(line);
+  if (line.kind != LineKind::kWhileBusy) GiveWaitingLines();
+  return done;
+}
+
+bool Session::ScheduleWhileBusy(const Line& line) {
+  WaitingLine waiting{line, nullptr, 0};
+  if (!TargetWindow(line, &waiting.window)) return false;
+  if (waiting_.empty()) {
+    lastBusyTick_ = platform::GetTickCount();
+    lastBusyReal_ = std::chrono::steady_clock::now();
+    platform::headless::Install().setBusyInput([this] { CountBusyTime(); });
+  }
+  waiting_.push_back(std::move(waiting));
+  return true;
+}
+
+void Session::CountBusyTime() {
+  // The program's clock where it moves; where it stands still (a search on the virtual clock
+  // takes real time and moves no clock) the real time.
+  const platform::DWORD tick = platform::GetTickCount();
+  const auto real = std::chrono::steady_clock::now();
+  std::int64_t passedUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(real - lastBusyReal_).count();
+  if (platform::GetClockMode() == platform::ClockMode::kVirtual && tick != lastBusyTick_) {
+    passedUs = static_cast<std::int64_t>(tick - lastBusyTick_) * 1000;
+  }
+  lastBusyTick_ = tick;
+  lastBusyReal_ = real;
+  std::vector<WaitingLine> due;
+  std::erase_if(waiting_, [&](WaitingLine& waiting) {
+    waiting.elapsedUs += passedUs;
+    if (waiting.elapsedUs < static_cast<std::int64_t>(waiting.line.milliseconds) * 1000) {
+      return false;
+    }
+    due.push_back(waiting);
+    return true;
+  });
+  for (const WaitingLine& waiting : due) GiveInput(waiting.line, waiting.window);
+  if (waiting_.empty()) platform::headless::Install().setBusyInput(nullptr);
+}
+
+void Session::GiveWaitingLines() {
+  if (waiting_.empty()) return;
+  platform::headless::Install().setBusyInput(nullptr);
+  std::vector<WaitingLine> lines = std::move(waiting_);
+  waiting_.clear();
+  for (const WaitingLine& waiting : lines) {
+    if (ended_) return;
+    GiveInput(waiting.line, waiting.window);
+    Settle();
+  }
+}
+
+bool Session::ExecuteLine(const Line& line) {
   if (!started_ || finished_) return Fail(line, "the program is not running");
   if (ended_ && line.kind != LineKind::kMessages && line.kind != LineKind::kQuit) {
     return Fail(line, "the program has ended");
@@ -236,6 +308,8 @@ bool Session::Execute(const Line& line) {
     case LineKind::kQuit:
       Finish();
       return true;
+    case LineKind::kWhileBusy:
+      return ScheduleWhileBusy(line);
   }
   return Fail(line, "unknown line");
 }

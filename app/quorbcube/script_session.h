@@ -4,6 +4,8 @@
 // prints what a person would see), and finally ends the program as Exit does.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,6 +57,22 @@ class Session {
   bool PrintMenuState(const Line& line);
   bool Screenshot(const Line& line);
   void WaitReady();
+  bool ExecuteLine(const Line& line);
+  // while-busy: the line waits, and the busy program's pauses and searches count its time.
+  bool ScheduleWhileBusy(const Line& line);
+  void CountBusyTime();
+  // The waiting lines whose time has not come, given now that the program is idle.
+  void GiveWaitingLines();
+
+  // A while-busy line waiting for its time, with the window it goes to.
+  struct WaitingLine {
+    Line line;
+    platform::HWND window = nullptr;
+    std::int64_t elapsedUs = 0;
+  };
+  std::vector<WaitingLine> waiting_;
+  platform::DWORD lastBusyTick_ = 0;
+  std::chrono::steady_clock::time_point lastBusyReal_;
 
   std::ostream& out_;
   std::ostream& err_;

@@ -203,6 +203,25 @@ bool ParseClipboard(const LineText& text, Line& line) {
   return true;
 }
 
+// while-busy MS LINE: LINE is a line of a key (key, shift-key, ctrl-key, press) or close,
+// parsed by its own verb.
+bool ParseWhileBusy(const LineText& text, Line& line) {
+  if (text.words.size() < 3) return false;
+  const auto ms = Number(text.words[1], 0, kMaxWaitMs);
+  if (!ms) return false;
+  const std::size_t innerStart = static_cast<std::size_t>(text.words[2].data() - text.text.data());
+  const LineText inner{text.text.substr(innerStart), text.keyText.substr(innerStart),
+                       std::vector<std::string_view>(text.words.begin() + 2, text.words.end())};
+  const Verb* verb = FindVerb(inner.words[0]);
+  if (verb == nullptr || (verb->kind != LineKind::kKey && verb->kind != LineKind::kClose) ||
+      !verb->parse(inner, line)) {
+    return false;
+  }
+  line.busyKind = verb->kind;
+  line.milliseconds = static_cast<std::uint32_t>(*ms);
+  return true;
+}
+
 bool ParseClock(const LineText& text, Line& line) {
   if (text.words.size() != 2 || (text.words[1] != "virtual" && text.words[1] != "real")) {
     return false;
@@ -243,6 +262,7 @@ constexpr std::string_view kClipboardForms[] = {"", "set TEXT"};
 constexpr std::string_view kClockForm[] = {"virtual|real"};
 constexpr std::string_view kScreenshotForm[] = {"FILE.png [WINDOW-TITLE]"};
 constexpr std::string_view kTargetForm[] = {"TITLE|main"};
+constexpr std::string_view kWhileBusyForm[] = {"MS LINE"};
 
 // In the order of the README's table.
 constexpr Verb kVerbs[] = {
@@ -257,6 +277,7 @@ constexpr Verb kVerbs[] = {
     {"restore", LineKind::kRestore, kNoArguments, NoArguments},
     {"wait", LineKind::kWait, kWaitForm, ParseWait},
     {"wait-ready", LineKind::kWaitReady, kNoArguments, NoArguments},
+    {"while-busy", LineKind::kWhileBusy, kWhileBusyForm, ParseWhileBusy},
     {"dialog", LineKind::kDialog, kDialogForms, ParseDialog},
     {"clock", LineKind::kClock, kClockForm, ParseClock},
     {"title", LineKind::kTitle, kNoArguments, NoArguments},

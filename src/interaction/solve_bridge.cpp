@@ -7,6 +7,7 @@
 #include "interaction/animated_turn.h"
 #include "interaction/command_ids.h"
 #include "interaction/cube_problems.h"
+#include "interaction/task_interrupt.h"
 #include "model/cube_model.h"
 #include "model/facelet_text.h"
 #include "platform/kernel.h"
@@ -119,8 +120,10 @@ bool TeacherExampleLoaded() {
 void StartTableBuilderThread(platform::HWND mainWindow) {
   // The window shows what the user needs; the engine's log and solution lines have no reader.
   g_solver.setStreams(solver::SolverStreams{nullptr, nullptr});
-  // Only the command-line tool stops a search on an interrupt.
+  // Only the command-line tool stops a search on an interrupt; here Escape and the close box
+  // stop it, and it keeps the window responsive meanwhile.
   g_solver.setInterruptHandling(false);
+  g_solver.setSearchPoll(SearchInterrupted);
   g_solver.setErrorReporter([](std::string_view text, std::string_view caption) {
     ShowSolverMessage(text, caption);
   });
@@ -207,6 +210,7 @@ void SolveCube() {
     ShowSolverMessage(solver::kInvalidCubeText, solver::kErrorCaption);
     return;
   }
+  BeginInterruptibleTask();
   g_solver.solve(edgeText, cornerText);
   const std::string title = std::string(kSolutionTitlePrefix) + g_solver.SolutionText;
   SetTitle(title.c_str());
@@ -257,9 +261,23 @@ void AbandonPlayback() {
   g_solver.SolutionText[0] = '\0';
 }
 
+namespace {
+
+// Plays what is left of the solution at once; Escape or the close box stops it after the turn
+// under way, and Step Solve then goes on from the next move.
+void PlayRestOfSolution() {
+  BeginInterruptibleTask();
+  while (g_solver.SolutionText[0] != '\0') {
+    PlayNextSolutionMove();
+    if (TaskInterrupted()) return;
+  }
+}
+
+}  // namespace
+
 void SolveCommand() {
   if (g_teacherOpen) {
-    while (TeacherExampleLoaded()) PlayNextSolutionMove();
+    PlayRestOfSolution();
     return;
   }
   // While the tables build, the title shows their progress; nothing may overwrite it.
@@ -269,9 +287,8 @@ void SolveCommand() {
     SetTitle(kMainWindowTitle);
     return;
   }
-  do {
-    PlayNextSolutionMove();
-  } while (g_solutionPos != 0);
+  if (CloseRequested()) return;
+  PlayRestOfSolution();
 }
 
 void StepSolveCommand() {
@@ -288,6 +305,7 @@ void StepSolveCommand() {
     SetTitle(kMainWindowTitle);
     return;
   }
+  if (CloseRequested()) return;
   PlayNextSolutionMove();
   RenderFrame();
 }

@@ -144,6 +144,7 @@ class FrameLog final : public platform::Backend {
   }
   void pumpInput(int timeoutMs) override { next_.pumpInput(timeoutMs); }
   void wake() override { next_.wake(); }
+  void keepAlive() override { next_.keepAlive(); }
   platform::DialogResult runDialog(const platform::DialogRequest& request) override {
     return next_.runDialog(request);
   }

@@ -52,6 +52,10 @@ void TitleLog::menuChanged(platform::HWND window, platform::HMENU menu) {
 void TitleLog::present(platform::HWND window, const platform::Framebuffer& client) {
   next_.present(window, client);
 }
+void TitleLog::keepAlive() {
+  next_.keepAlive();
+}
+
 void TitleLog::pumpInput(int timeoutMs) {
   next_.pumpInput(timeoutMs);
 }

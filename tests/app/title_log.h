@@ -35,6 +35,7 @@ class TitleLog final : public platform::Backend {
   void present(platform::HWND window, const platform::Framebuffer& client) override;
   void pumpInput(int timeoutMs) override;
   void wake() override;
+  void keepAlive() override;
   platform::DialogResult runDialog(const platform::DialogRequest& request) override;
   bool openAddress(std::string_view address) override;
   platform::SIZE screenSize() override;
