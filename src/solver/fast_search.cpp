@@ -172,7 +172,8 @@ class FastSearch {
         flipLocation_(tables.symmetryTables.flipLocation.get()),
         twistFlip_(tables.symmetryTables.twistFlip.get()),
         middleCorner_(tables.pruningTables.MiddleCornerTable.data()),
-        middleUpDown_(tables.pruningTables.MiddleUpDownTable.data()) {
+        middleUpDown_(tables.pruningTables.MiddleUpDownTable.data()),
+        cornerLayer_(tables.cornerLayerTable) {
     for (int move = 0; move < kFaceTurnCount; ++move) {
       const int face = move / kTurnAmounts;
       conjugateMoves_[move] =
@@ -356,7 +357,9 @@ class FastSearch {
   std::int32_t phase2Bound(std::uint32_t corners, std::uint32_t upDown,
                            std::uint32_t middle) const {
     const std::size_t row = static_cast<std::size_t>(middle) * kCornerPermutations;
-    return std::max(middleCorner_[row + corners], middleUpDown_[row + upDown]);
+    return std::max({static_cast<std::int32_t>(middleCorner_[row + corners]),
+                     static_cast<std::int32_t>(middleUpDown_[row + upDown]),
+                     cornerLayer_.at(cornerLayer_.index(corners, upDown))});
   }
 
   bool clockSaysStop() {
@@ -459,7 +462,9 @@ class FastSearch {
     }
     const std::uint32_t upDown = slices.layerMerge.at(slices.upConversion.at(0, end.up),
                                                       slices.downConversion.at(0, end.down));
-    const std::int32_t bound = std::max<std::int32_t>(cornerBound, middleUpDown_[row + upDown]);
+    const std::int32_t bound =
+        std::max({cornerBound, static_cast<std::int32_t>(middleUpDown_[row + upDown]),
+                  cornerLayer_.at(cornerLayer_.index(corners, upDown))});
     if (bound > budget) {
       if (bound <= room) capCut_ = true;
       return false;
@@ -497,6 +502,8 @@ class FastSearch {
       const std::size_t row = static_cast<std::size_t>(child.middle) * kCornerPermutations;
       __builtin_prefetch(middleCorner_ + row + child.corners);
       __builtin_prefetch(middleUpDown_ + row + child.upDown);
+      __builtin_prefetch(cornerLayer_.distances.get() +
+                         cornerLayer_.index(child.corners, child.upDown) / 2);
     }
     for (int i = 0; i < count; ++i) {
       const Phase2Child& child = children[i];
@@ -580,6 +587,7 @@ class FastSearch {
   const std::uint8_t* const twistFlip_;
   const std::uint8_t* const middleCorner_;
   const std::uint8_t* const middleUpDown_;
+  const CornerLayerTable& cornerLayer_;
   int conjugateMoves_[kFaceTurnCount] = {};  // a move as seen on the cube turned about U-D
 
   Clock::time_point start_;

@@ -19,9 +19,11 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
                                                       tables.moveCosts, coordinates, context);
   if (pruning != TableBuildStatus::kBuilt) return pruning;
   tables.successions = buildMoveSuccessionTable();
-  // A few milliseconds: within the last step of the progress.
-  return buildSymmetryTables(tables.symmetryTables, tables.successors, tables.pruningTables,
-                             context);
+  // Within the last step of the progress.
+  const TableBuildStatus symmetry = buildSymmetryTables(
+      tables.symmetryTables, tables.successors, tables.pruningTables, context);
+  if (symmetry != TableBuildStatus::kBuilt) return symmetry;
+  return buildCornerLayerTable(tables.cornerLayerTable, tables.successors, context);
 }
 
 }  // namespace quorb::solver

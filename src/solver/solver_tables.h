@@ -1,10 +1,12 @@
 // Everything the search reads, built once and shared read-only by every search: the move
 // tables, the move costs, the successor layout of the move tables, the pruning tables, the
-// move succession table and fast search's symmetry-reduced phase-1 tables.
+// move succession table, and fast search's symmetry-reduced phase-1 tables and its third
+// phase-2 table.
 #pragma once
 
 #include "solver/build_context.h"
 #include "solver/coordinates.h"
+#include "solver/corner_layer_table.h"
 #include "solver/move_costs.h"
 #include "solver/move_succession.h"
 #include "solver/move_tables.h"
@@ -22,6 +24,7 @@ struct SolverTables {
   PruningTables pruningTables;
   MoveSuccessionTable successions;
   SymmetryTables symmetryTables;
+  CornerLayerTable cornerLayerTable;
 };
 
 // Builds every table in order, with the build log and progress 3..97 (the caller reports 100

@@ -1,0 +1,242 @@
+#include "solver/corner_layer_table.h"
+
+#include "solver/arrangement.h"
+#include "solver/move_tables.h"
+#include "solver/symmetry_tables.h"
+
+namespace quorb::solver {
+namespace {
+
+constexpr int kUpDownPlaces = 8;
+constexpr int kUpEdges = 4;
+constexpr int kPhase2FaceTurns = 10;  // the first ten phase-2 moves; the rest are slice pairs
+constexpr std::uint8_t kUnset = 0xF;
+constexpr std::uint16_t kNone = 0xFFFF;
+
+std::uint8_t entry(const std::uint8_t* data, std::size_t i) {
+  return static_cast<std::uint8_t>((data[i >> 1] >> ((i & 1u) * 4u)) & 0xF);
+}
+void setEntry(std::uint8_t* data, std::size_t i, std::uint8_t value) {
+  const unsigned shift = (i & 1u) * 4u;
+  data[i >> 1] = static_cast<std::uint8_t>((data[i >> 1] & ~(0xFu << shift)) | (value << shift));
+}
+
+// The phase-2 face turn i seen through symmetry s, as a phase-2 index.
+int phase2MoveBySymmetry(int s, int i) {
+  const int move = movedBySymmetry(s, kPhase2Moves[static_cast<std::size_t>(i)]);
+  for (int j = 0; j < kPhase2FaceTurns; ++j) {
+    if (kPhase2Moves[static_cast<std::size_t>(j)] == move) return j;
+  }
+  return -1;
+}
+
+// A coordinate's graph under the phase-2 face turns: next(value, i).
+template <typename Next>
+bool conjugatesBySymmetry(int s, std::int32_t range, std::uint16_t solved, Next next,
+                          std::uint16_t* conjugate, std::uint16_t* queue) {
+  int moved[kPhase2FaceTurns];
+  for (int i = 0; i < kPhase2FaceTurns; ++i) {
+    moved[i] = phase2MoveBySymmetry(s, i);
+    if (moved[i] < 0) return false;
+  }
+  for (std::int32_t c = 0; c < range; ++c) conjugate[c] = kNone;
+  // The solved value is carried to itself; the value after a move to the carried value after
+  // the carried move.
+  conjugate[solved] = solved;
+  std::int32_t head = 0;
+  std::int32_t tail = 0;
+  queue[tail++] = solved;
+  while (head < tail) {
+    const std::uint16_t c = queue[head++];
+    for (int i = 0; i < kPhase2FaceTurns; ++i) {
+      const auto to = static_cast<std::uint16_t>(next(c, i));
+      const auto value = static_cast<std::uint16_t>(next(conjugate[c], moved[i]));
+      if (conjugate[to] == kNone) {
+        conjugate[to] = value;
+        queue[tail++] = to;
+      } else if (conjugate[to] != value) {
+        return false;
+      }
+    }
+  }
+  return tail == range;
+}
+
+}  // namespace
+
+TableBuildStatus buildCornerLayerTable(CornerLayerTable& table, const SuccessorTables& successors,
+                                       const BuildContext& context) {
+  table.layerOf = context.allocate<std::uint8_t>(kUpDownEdgePermutations);
+  table.cornerClasses = context.allocate<std::uint16_t>(kCornerPermutations);
+  table.layerConjugates =
+      context.allocate<std::uint8_t>(static_cast<std::size_t>(kUpDownSymmetries) * kUpEdgeLayers);
+  const auto representative = context.allocate<std::int32_t>(kCornerPermutations);
+  const auto layerRepresentative = context.allocate<std::int32_t>(kUpEdgeLayers);
+  const auto layerNext =
+      context.allocate<std::uint8_t>(static_cast<std::size_t>(kUpEdgeLayers) * kPhase2FaceTurns);
+  const auto conjugate = context.allocate<std::uint16_t>(kCornerPermutations);
+  const auto cornersBy =
+      context.allocate<std::uint16_t>(3 * static_cast<std::size_t>(kCornerPermutations));
+  const auto least = context.allocate<std::uint16_t>(kCornerPermutations);
+  const auto queue = context.allocate<std::uint16_t>(kCornerPermutations);
+  // Bit s set where symmetry s leaves the corner permutation as it is.
+  const auto fixedBy = context.allocate<std::uint16_t>(kCornerPermutations);
+  if (!table.layerOf || !table.cornerClasses || !table.layerConjugates || !representative ||
+      !layerRepresentative || !layerNext || !conjugate || !least || !queue || !fixedBy ||
+      !cornersBy)
+    return TableBuildStatus::kOutOfMemory;
+
+  // The up edges carry the labels 1..4 of UpDownEdgePermutation. Working the places out of a
+  // permutation takes an unranking, so only a few permutations are unranked: the places of
+  // the others follow by a walk over the permutations, each move taking places to places as
+  // found once from the first permutation met with them.
+  Arrangement permutation(kUpDownPlaces);
+  Arrangement layer(kUpDownPlaces, kUpEdges);
+  const auto placesOf = [&](std::int32_t p) {
+    permutation.arrangementUnrank(p);
+    for (int s = 0; s < kUpDownPlaces; ++s)
+      layer.values[s] = permutation.values[s] <= kUpEdges ? 1 : 0;
+    return static_cast<std::uint8_t>(layer.combinationRank());
+  };
+  constexpr std::uint8_t kUnknown = 0xFF;
+  for (std::size_t p = 0; p < kUpDownEdgePermutations; ++p) table.layerOf[p] = kUnknown;
+  for (std::size_t c = 0; c < kUpEdgeLayers; ++c) layerRepresentative[c] = -1;
+  for (std::size_t i = 0; i < kUpEdgeLayers * kPhase2FaceTurns; ++i) layerNext[i] = kUnknown;
+  table.layerOf[kUpDownEdgePermutationGoal] = placesOf(kUpDownEdgePermutationGoal);
+  {
+    std::int32_t head = 0;
+    std::int32_t tail = 0;
+    queue[static_cast<std::size_t>(tail++)] = kUpDownEdgePermutationGoal;
+    while (head < tail) {
+      const std::uint16_t p = queue[static_cast<std::size_t>(head++)];
+      const std::size_t places = table.layerOf[p];
+      if (layerRepresentative[places] < 0) layerRepresentative[places] = p;
+      const std::uint16_t* row = successors.upDownEdges.row(p);
+      for (std::size_t i = 0; i < kPhase2FaceTurns; ++i) {
+        std::uint8_t& after = layerNext[places * kPhase2FaceTurns + i];
+        if (after == kUnknown) after = placesOf(row[i]);
+        if (table.layerOf[row[i]] != kUnknown) continue;
+        table.layerOf[row[i]] = after;
+        queue[static_cast<std::size_t>(tail++)] = row[i];
+      }
+    }
+    if (tail != kUpDownEdgePermutations) return TableBuildStatus::kUnsupported;
+  }
+  const std::uint8_t layerGoal = table.layerOf[kUpDownEdgePermutationGoal];
+
+  // The up edges' places through each symmetry, and each corner permutation's least
+  // conjugate with the symmetry reaching it, a symmetry at a time.
+  const auto cornerNext = [&](std::int32_t c, int i) { return successors.corners.row(c)[i]; };
+  const auto placesNext = [&](std::int32_t c, int i) {
+    return layerNext[static_cast<std::size_t>(c) * kPhase2FaceTurns + static_cast<std::size_t>(i)];
+  };
+  // Walks are needed for three generators only (a quarter turn about U-D, a half turn about
+  // R-L, the L-R mirror; symmetries 8, 2 and 4); the 16 symmetries here are mirror^a *
+  // halfTurn^b * quarterTurn^k, numbered 8a + 4b + k, each applied as the generators' maps one
+  // after another (the same order for the corners and the places, which is all the table needs).
+  constexpr int kGenerators[3] = {8, 2, 4};
+  std::uint8_t placesBy[3][kUpEdgeLayers];
+  for (int g = 0; g < 3; ++g) {
+    if (context.stopped()) return TableBuildStatus::kStopped;
+    if (!conjugatesBySymmetry(kGenerators[g], kUpEdgeLayers, layerGoal, placesNext, conjugate.get(),
+                              queue.get()))
+      return TableBuildStatus::kUnsupported;
+    for (std::size_t c = 0; c < kUpEdgeLayers; ++c)
+      placesBy[g][c] = static_cast<std::uint8_t>(conjugate[c]);
+    if (!conjugatesBySymmetry(kGenerators[g], kCornerPermutations, 0, cornerNext,
+                              cornersBy.get() + static_cast<std::size_t>(g) * kCornerPermutations,
+                              queue.get()))
+      return TableBuildStatus::kUnsupported;
+  }
+  const auto times = [](int s, int g) { return g == 0 ? s % 4 : g == 1 ? (s / 4) % 2 : s / 8; };
+  for (int s = 0; s < kUpDownSymmetries; ++s) {
+    for (std::size_t c = 0; c < kCornerPermutations; ++c) {
+      std::uint16_t value = static_cast<std::uint16_t>(c);
+      for (int g = 0; g < 3; ++g) {
+        for (int n = 0; n < times(s, g); ++n)
+          value = cornersBy[static_cast<std::size_t>(g) * kCornerPermutations + value];
+      }
+      if (s == 0 || value < least[c]) {
+        least[c] = value;
+        table.cornerClasses[c] = static_cast<std::uint16_t>(s);
+      }
+      if (s == 0) fixedBy[c] = 0;
+      if (value == c) fixedBy[c] = static_cast<std::uint16_t>(fixedBy[c] | (1u << s));
+    }
+    for (std::size_t c = 0; c < kUpEdgeLayers; ++c) {
+      std::uint8_t value = static_cast<std::uint8_t>(c);
+      for (int g = 0; g < 3; ++g) {
+        for (int n = 0; n < times(s, g); ++n) value = placesBy[g][value];
+      }
+      table.layerConjugates[static_cast<std::size_t>(s) * kUpEdgeLayers + c] = value;
+    }
+  }
+  std::int32_t classes = 0;
+  for (std::int32_t c = 0; c < kCornerPermutations; ++c) {
+    if (least[static_cast<std::size_t>(c)] == c) {
+      representative[static_cast<std::size_t>(classes)] = c;
+      queue[static_cast<std::size_t>(c)] =
+          static_cast<std::uint16_t>(classes++);  // class of its first
+    }
+  }
+  for (std::size_t c = 0; c < kCornerPermutations; ++c)
+    table.cornerClasses[c] =
+        static_cast<std::uint16_t>((queue[least[c]] << 4) | table.cornerClasses[c]);
+  table.classCount = classes;
+
+  // Level by level from the goal, over classes x places: forwards while fewer than half the
+  // entries are reached, then backwards, each entry not yet reached looking for a neighbour
+  // on the last level (the phase-2 face turns undo each other). Where a symmetry leaves a
+  // class's first permutation as it is, the places it carries into each other are one cube
+  // seen two ways: an entry is always set together with those of its such images.
+  const std::size_t entries = static_cast<std::size_t>(classes) * kUpEdgeLayers;
+  auto distances = context.allocate<std::uint8_t>((entries + 1) / 2);
+  if (!distances) return TableBuildStatus::kOutOfMemory;
+  std::uint8_t* data = distances.get();
+  for (std::size_t i = 0; i < (entries + 1) / 2; ++i) data[i] = 0xFF;
+  std::size_t reached = 0;
+  const auto setWithImages = [&](std::size_t i, std::uint8_t value) {
+    const std::size_t row = i / kUpEdgeLayers;
+    const std::size_t places = i % kUpEdgeLayers;
+    const std::uint32_t fixing = fixedBy[static_cast<std::size_t>(representative[row])];
+    for (std::size_t t = 0; t < kUpDownSymmetries; ++t) {
+      if ((fixing & (1u << t)) == 0) continue;
+      const std::size_t image =
+          row * kUpEdgeLayers + table.layerConjugates[t * kUpEdgeLayers + places];
+      if (entry(data, image) != kUnset) continue;
+      setEntry(data, image, value);
+      ++reached;
+    }
+  };
+  setWithImages(layerGoal, 0);  // the solved corners are class 0, seen through symmetry 0
+  for (std::uint8_t depth = 0; reached < entries; ++depth) {
+    if (depth + 1 >= kUnset) return TableBuildStatus::kUnsupported;
+    const auto next = static_cast<std::uint8_t>(depth + 1);
+    const bool backwards = reached > entries / 2;
+    for (std::size_t i = 0; i < entries; ++i) {
+      if (entry(data, i) != (backwards ? kUnset : depth)) continue;
+      const std::int32_t corners = representative[i / kUpEdgeLayers];
+      const std::size_t places = i % kUpEdgeLayers;
+      for (int m = 0; m < kPhase2FaceTurns; ++m) {
+        const std::uint16_t to = cornerNext(corners, m);
+        const std::uint32_t e = table.cornerClasses[to];
+        const std::size_t j = static_cast<std::size_t>(e >> 4) * kUpEdgeLayers +
+                              table.layerConjugates[(e & 15u) * kUpEdgeLayers +
+                                                    layerNext[places * kPhase2FaceTurns +
+                                                              static_cast<std::size_t>(m)]];
+        if (backwards) {
+          if (entry(data, j) == depth) {
+            setWithImages(i, next);
+            break;
+          }
+        } else if (entry(data, j) == kUnset) {
+          setWithImages(j, next);
+        }
+      }
+    }
+  }
+  table.distances = std::move(distances);
+  return TableBuildStatus::kBuilt;
+}
+
+}  // namespace quorb::solver
