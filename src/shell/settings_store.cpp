@@ -185,23 +185,38 @@ void SetInteger(GKeyFile* file, const char* group, const char* key, int value) {
 
 SettingsFileRead ReadSettingsFile(const std::string& path, platform::SIZE screen,
                                   RememberedSettings* settings) {
-  SettingsFileRead read;
-  KeyFilePointer file(g_key_file_new());
+  gchar* contents = nullptr;
+  gsize length = 0;
   GError* rawError = nullptr;
-  if (g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, &rawError) == FALSE) {
+  if (g_file_get_contents(path.c_str(), &contents, &length, &rawError) == FALSE) {
     const std::unique_ptr<GError, ErrorDeleter> error(rawError);
+    SettingsFileRead read;
     // No file there: none yet, or a folder on the way is a file (writing will tell).
     read.found = !g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT) &&
                  !g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOTDIR);
     if (read.found) {
-      // A damaged file's line could hold anything, so it is not repeated.
-      read.problems.push_back(error->domain == G_FILE_ERROR
-                                  ? std::string(kCannotBeRead) + " (" + error->message + ")"
-                                  : kNotAKeyFile);
+      read.problems.push_back(std::string(kCannotBeRead) + " (" + error->message + ")");
     }
     return read;
   }
+  const std::string text(contents, length);
+  g_free(contents);
+  return ReadSettingsText(text, screen, settings);
+}
+
+SettingsFileRead ReadSettingsText(std::string_view text, platform::SIZE screen,
+                                  RememberedSettings* settings) {
+  SettingsFileRead read;
   read.found = true;
+  KeyFilePointer file(g_key_file_new());
+  GError* rawError = nullptr;
+  if (g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE,
+                                &rawError) == FALSE) {
+    const std::unique_ptr<GError, ErrorDeleter> error(rawError);
+    // A damaged file's line could hold anything, so it is not repeated.
+    read.problems.push_back(kNotAKeyFile);
+    return read;
+  }
   KeyReader reader(file.get(), &read.problems);
   ReadColors(reader, settings);
   ReadMenuChoices(reader, settings);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -30,6 +31,9 @@ struct SettingsFileRead {
 // `screen` of that size. A missing file is no problem; keys the program does not know are
 // passed over.
 SettingsFileRead ReadSettingsFile(const std::string& path, platform::SIZE screen,
+                                  RememberedSettings* settings);
+// The same for a file's text (`found` is then always true).
+SettingsFileRead ReadSettingsText(std::string_view text, platform::SIZE screen,
                                   RememberedSettings* settings);
 
 // The key file's text for `settings`, every value written.
