@@ -11,6 +11,15 @@
 //     the mouse on it. Exit 2 when the picture cannot be read.
 //   desktop_probe close WINDOW-ID
 //     Asks the X window to close as its close box would (WM_DELETE_WINDOW).
+//   desktop_probe maximize WINDOW-ID
+//     Asks the window manager to maximize the window, as its title bar's maximize button or a
+//     task bar does (_NET_WM_STATE).
+//   desktop_probe fits PICTURE.png
+//     Says whether the picture of the main window shows the whole cube centred in the black
+//     client area below the menu bar, in its own shape (not stretched to the client's) and
+//     sharp: drawn for the picture's size, not a smaller picture stretched, whose repeated rows
+//     and columns make stair steps of its edges. Prints what it measured; exit 0 when it
+//     does, 1 when not, 2 when the picture cannot be read.
 //
 // The stickers are found where the program's fixed camera puts them: each sticker centre is
 // projected with the camera and placed by its position inside the projected cube's bounding
@@ -313,6 +322,137 @@ int CloseWindow(const char* id) {
   return kYes;
 }
 
+Display* OpenDisplay() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) std::fprintf(stderr, "desktop_probe: cannot open the display\n");
+  return display;
+}
+
+bool WindowId(const char* id, unsigned long* window) {
+  char* end = nullptr;
+  *window = std::strtoul(id, &end, 0);
+  if (end == id || *end != '\0' || *window == 0) {
+    std::fprintf(stderr, "desktop_probe: not a window id: %s\n", id);
+    return false;
+  }
+  return true;
+}
+
+int MaximizeWindow(const char* id) {
+  unsigned long window = 0;
+  if (!WindowId(id, &window)) return kBroken;
+  Display* display = OpenDisplay();
+  if (display == nullptr) return kBroken;
+  constexpr long kAdd = 1;
+  constexpr long kFromApplication = 1;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kAdd;
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  event.xclient.data.l[2] =
+      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  event.xclient.data.l[3] = kFromApplication;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return kYes;
+}
+
+// ---- Whether a picture of the window shows the whole cube, centred and sharp ----
+
+struct Span {
+  int first = 0;
+  int last = -1;  // inclusive; last < first for none
+};
+
+// The share of neighbouring rows (or columns) inside the box that are exactly alike: a picture
+// stretched up repeats whole rows and columns, one drawn for its size almost never does, as
+// every row through the cube crosses slanting edges.
+double RepeatedShare(const Picture& picture, const Span& xs, const Span& ys, bool rows) {
+  const Span& outer = rows ? ys : xs;
+  const Span& inner = rows ? xs : ys;
+  int repeated = 0;
+  int pairs = 0;
+  for (int a = outer.first; a < outer.last; ++a) {
+    bool same = true;
+    for (int b = inner.first; b <= inner.last && same; ++b) {
+      const Rgb& p = rows ? picture.at(b, a) : picture.at(a, b);
+      const Rgb& q = rows ? picture.at(b, a + 1) : picture.at(a + 1, b);
+      same = p.r == q.r && p.g == q.g && p.b == q.b;
+    }
+    repeated += same ? 1 : 0;
+    ++pairs;
+  }
+  return pairs == 0 ? 1.0 : static_cast<double>(repeated) / pairs;
+}
+
+int CheckFits(const char* path) {
+  Picture picture;
+  if (!ReadPng(path, picture)) {
+    std::fprintf(stderr, "desktop_probe: cannot read %s\n", path);
+    return kBroken;
+  }
+  // The client area starts at the first row whose left end is black (the menu bar is grey).
+  int clientTop = 0;
+  while (clientTop < picture.height && !IsBackground(picture.at(0, clientTop))) ++clientTop;
+  Span xs{picture.width, -1};
+  Span ys{picture.height, -1};
+  for (int y = clientTop; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (IsBackground(picture.at(x, y))) continue;
+      xs = {std::min(xs.first, x), std::max(xs.last, x)};
+      ys = {std::min(ys.first, y), std::max(ys.last, y)};
+    }
+  }
+  if (xs.last < xs.first) {
+    std::printf("no cube in the client area\n");
+    return kNo;
+  }
+  const int clientWidth = picture.width;
+  const int clientHeight = picture.height - clientTop;
+  const double boxWidth = xs.last - xs.first + 1;
+  const double boxHeight = ys.last - ys.first + 1;
+  const double left = xs.first;
+  const double right = clientWidth - 1 - xs.last;
+  const double top = ys.first - clientTop;
+  const double bottom = picture.height - 1 - ys.last;
+
+  // The cube's own shape: its eight corners through the camera, on a square picture.
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Point p = Project(Vec{(corner & 1) ? 1.0 : -1.0, (corner & 2) ? 1.0 : -1.0,
+                                (corner & 4) ? 1.0 : -1.0});
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  const double shape = (boxWidth / boxHeight) / ((maxX - minX) / (maxY - minY));
+  const double rowRepeats = RepeatedShare(picture, xs, ys, true);
+  const double columnRepeats = RepeatedShare(picture, xs, ys, false);
+  std::printf("client %dx%d, cube %.0fx%.0f, margins left %.0f right %.0f top %.0f bottom %.0f, "
+              "shape %.3f, repeated rows %.3f columns %.3f\n",
+              clientWidth, clientHeight, boxWidth, boxHeight, left, right, top, bottom, shape,
+              rowRepeats, columnRepeats);
+  // Whole: clear of every edge. Centred across, and with room above and below. Its shape:
+  // the picture may be up to the slack of a square frame's client wider than tall, no more.
+  const bool whole = left > 2 && right > 2 && top > 2 && bottom > 2;
+  const bool centred = std::abs(left - right) <= 0.02 * clientWidth + 2 &&
+                       top > 0.03 * clientHeight && bottom > 0.03 * clientHeight;
+  const bool ownShape = shape > 0.96 && shape < 1.13;
+  const bool sharp = rowRepeats < 0.05 && columnRepeats < 0.05;
+  if (!whole) std::printf("the cube is cut off\n");
+  if (!centred) std::printf("the cube is not centred\n");
+  if (!ownShape) std::printf("the cube is stretched\n");
+  if (!sharp) std::printf("the picture is stretched from a smaller one\n");
+  return whole && centred && ownShape && sharp ? kYes : kNo;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,9 +460,13 @@ int main(int argc, char** argv) {
   if (command == "faces" && argc == 4) return CheckFaces(argv[2], argv[3]);
   if (command == "where" && argc == 6) return FindSticker(argv[2], argv[3], argv[4], argv[5]);
   if (command == "close" && argc == 3) return CloseWindow(argv[2]);
+  if (command == "maximize" && argc == 3) return MaximizeWindow(argv[2]);
+  if (command == "fits" && argc == 3) return CheckFits(argv[2]);
   std::fprintf(stderr,
                "usage: desktop_probe faces PICTURE.png solved|top-turned|mixed\n"
                "       desktop_probe where PICTURE.png top|front|left ROW COLUMN\n"
-               "       desktop_probe close WINDOW-ID\n");
+               "       desktop_probe close WINDOW-ID\n"
+               "       desktop_probe maximize WINDOW-ID\n"
+               "       desktop_probe fits PICTURE.png\n");
   return kBroken;
 }
