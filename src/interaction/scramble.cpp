@@ -7,6 +7,7 @@
 
 #include "interaction/cube_history.h"
 #include "interaction/solve_bridge.h"
+#include "interaction/task_interrupt.h"
 #include "model/cube_model.h"
 #include "platform/window.h"
 #include "solver/cube_text.h"
@@ -68,6 +69,8 @@ void ScrambleCommand() {
   const cubetext::FaceletConversion cube =
       cubetext::toFaceletText(cubetext::toCubeText(Generator().next()));
   if (!cube.ok) return;  // unreachable: the generator writes only whole tokens
+  // Escape stops this search as it stops Solve's, and one pressed before it does not.
+  BeginInterruptibleTask();
   SolveWithScrambleLimits(cube.text);
   const std::string scramble =
       InverseFaceTurns(cubetext::solutionLine(g_solver.SolutionText, solver::kSolutionTextSize));
@@ -81,15 +84,13 @@ void ScrambleCommand() {
   ResetCube();
   RecordCubeChange(CubeChange::kReset, before);
   RenderFrame();
+  if (scramble.empty()) return;  // the solved cube itself was drawn
   // Played as a solution is: its text in the title while the turns play, one step each.
   std::memcpy(g_solver.SolutionText, scramble.c_str(), scramble.size() + 1);
   const std::string title = std::string(kSolutionTitlePrefix) + scramble;
   platform::SetWindowText(g_mainWindow, title.c_str());
   g_solutionPos = 0;
-  if (scramble.empty()) return;
-  do {
-    PlayNextSolutionMove();
-  } while (g_solutionPos != 0);
+  PlayRestOfSolution();
 }
 
 }  // namespace quorb

@@ -18,7 +18,9 @@ std::string InverseFaceTurns(std::string_view turns);
 
 // Scramble (40050): draws the cube, finds the turns that make it from the solved cube (its
 // solution, turned back), sets the cube solved in its colours, as Reset does, and plays the turns
-// animated, each one a step of the history, with the sequence in the title while it plays.
+// animated, each one a step of the history, with the sequence in the title while it plays. It
+// plays as a solution played at once: Escape stops it after the turn under way, and Step Solve
+// goes on with the rest.
 // Does nothing before the solver's tables are built or while a slice is dragged.
 void ScrambleCommand();
 

@@ -261,10 +261,6 @@ void AbandonPlayback() {
   g_solver.SolutionText[0] = '\0';
 }
 
-namespace {
-
-// Plays what is left of the solution at once; Escape or the close box stops it after the turn
-// under way, and Step Solve then goes on from the next move.
 void PlayRestOfSolution() {
   BeginInterruptibleTask();
   while (g_solver.SolutionText[0] != '\0') {
@@ -272,8 +268,6 @@ void PlayRestOfSolution() {
     if (TaskInterrupted()) return;
   }
 }
-
-}  // namespace
 
 void SolveCommand() {
   if (g_teacherOpen) {

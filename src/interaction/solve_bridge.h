@@ -48,6 +48,9 @@ void SolveCube();
 // Plays the move at g_solutionPos with animated turns and advances; ends the playback after
 // the last move, and at a token that names no face.
 void PlayNextSolutionMove();
+// Plays what is left of the solution at once; Escape or the close box stops it after the turn
+// under way, and Step Solve then goes on from the next move.
+void PlayRestOfSolution();
 // Stops a playback under way (the title, which showed its solution, becomes "Quorb Cube") and
 // forgets its solution, so that a later search that finds nothing cannot replay it on a
 // changed cube.

@@ -5,6 +5,7 @@
 
 #include "interaction/animated_turn.h"
 #include "interaction/keyboard.h"
+#include "interaction/task_interrupt.h"
 #include "interaction/view_rotation.h"
 #include "model/move_notation.h"
 #include "platform/clipboard.h"
@@ -44,7 +45,11 @@ void PlayTypedMoves(std::string_view text, const char* caption) {
   }
   if (parse.steps.empty()) return;
   AbandonPlaybackForTurn();
-  for (const NotationStep& step : parse.steps) PlayStep(step);
+  BeginInterruptibleTask();
+  for (const NotationStep& step : parse.steps) {
+    PlayStep(step);
+    if (TaskInterrupted()) break;
+  }
   RenderFrame();
 }
 

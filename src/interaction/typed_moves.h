@@ -15,6 +15,7 @@ inline constexpr const char* kPasteMovesCaption = "Paste Moves";
 // Plays the moves of `text`: each turn animated at the Turn Speed and one step of the history,
 // each rotation (x, y, z) turning the view. A text with a mistake plays nothing: a box with the
 // caption names the mistake. A turn ends a solution being played step by step, as a key does.
+// Escape or the close box stops the moves after the one under way; the rest are not played.
 void PlayTypedMoves(std::string_view text, const char* caption);
 
 // Enter Moves (40047): asks for a line of moves and plays it; the line typed last comes back

@@ -217,6 +217,21 @@ TEST_F(TypedMovesTest, TheShortcutKeysEnterCopyAndPasteMoves) {
   EXPECT_EQ(Cube(), turned);
 }
 
+// A turn takes 16 frames 15 ms apart: Escape 100 ms into the moves stops them after the first.
+TEST_F(TypedMovesTest, EscapeStopsTheMovesAfterTheOneUnderWay) {
+  program.Run("dialog text (R U)20; while-busy 100 press Esc; " + std::string(kEnterMoves));
+  EXPECT_EQ(program.Errors(), "");
+  program.Run(kCopyMoves);
+  EXPECT_EQ(program.Print("clipboard"), "R");
+  EXPECT_EQ(test::FaceletTokens(CubeModel), test::applyTurns(test::kSolvedCube, "R"));
+}
+
+TEST_F(TypedMovesTest, TheCloseBoxDuringTheMovesEndsTheProgram) {
+  program.Run("dialog text (R U)20; while-busy 100 close; " + std::string(kEnterMoves));
+  EXPECT_EQ(program.Errors(), "");
+  EXPECT_TRUE(program.Ended());
+}
+
 class ScrambleTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(program.Start()) << program.Errors(); }
@@ -261,6 +276,25 @@ TEST_F(ScrambleTest, PlaysTheSequenceOfItsTitleFromTheSolvedCube) {
     program.Run(kUndo);
     EXPECT_EQ(program.Print("cube"), before) << start;
   }
+}
+
+// Escape stops the scramble after the turn under way, as it stops a solution played at once;
+// Step Solve plays the rest, to the scrambled cube of the title.
+TEST_F(ScrambleTest, EscapeStopsItAndStepSolvePlaysTheRest) {
+  program.Run("wait-ready; clock virtual");
+  titles.Clear();
+  program.Run(std::string("while-busy 100 press Esc; ") + kScramble);
+  EXPECT_EQ(program.Errors(), "");
+  const std::string title = program.Print("title");
+  const std::string prefix = "Quorb Cube - ";
+  ASSERT_EQ(title.rfind(prefix, 0), 0u) << title;
+  const std::string scramble = title.substr(prefix.size());
+  const std::string first = scramble.substr(0, scramble.find(' '));
+  EXPECT_EQ(test::FaceletTokens(CubeModel), test::applyTurns(test::kSolvedCube, first));
+  for (int move = 0; move < 40 && program.Print("title") != "Quorb Cube"; ++move) {
+    program.Run("command 40020");
+  }
+  EXPECT_EQ(test::FaceletTokens(CubeModel), test::applyTurns(test::kSolvedCube, scramble));
 }
 
 // Ctrl+R is Scramble too.
