@@ -173,7 +173,8 @@ class FastSearch {
         twistFlip_(tables.symmetryTables.twistFlip.get()),
         middleCorner_(tables.pruningTables.MiddleCornerTable.data()),
         middleUpDown_(tables.pruningTables.MiddleUpDownTable.data()),
-        cornerLayer_(tables.cornerLayerTable) {
+        cornerLayer_(tables.cornerLayerTable),
+        edgeLayer_(tables.edgeLayerTable) {
     for (int move = 0; move < kFaceTurnCount; ++move) {
       const int face = move / kTurnAmounts;
       conjugateMoves_[move] =
@@ -359,7 +360,8 @@ class FastSearch {
     const std::size_t row = static_cast<std::size_t>(middle) * kCornerPermutations;
     return std::max({static_cast<std::int32_t>(middleCorner_[row + corners]),
                      static_cast<std::int32_t>(middleUpDown_[row + upDown]),
-                     cornerLayer_.at(cornerLayer_.index(corners, upDown))});
+                     cornerLayer_.at(cornerLayer_.index(corners, upDown)),
+                     edgeLayer_.at(edgeLayer_.index(upDown, corners))});
   }
 
   bool clockSaysStop() {
@@ -464,7 +466,8 @@ class FastSearch {
                                                       slices.downConversion.at(0, end.down));
     const std::int32_t bound =
         std::max({cornerBound, static_cast<std::int32_t>(middleUpDown_[row + upDown]),
-                  cornerLayer_.at(cornerLayer_.index(corners, upDown))});
+                  cornerLayer_.at(cornerLayer_.index(corners, upDown)),
+                  edgeLayer_.at(edgeLayer_.index(upDown, corners))});
     if (bound > budget) {
       if (bound <= room) capCut_ = true;
       return false;
@@ -504,6 +507,8 @@ class FastSearch {
       __builtin_prefetch(middleUpDown_ + row + child.upDown);
       __builtin_prefetch(cornerLayer_.distances.get() +
                          cornerLayer_.index(child.corners, child.upDown) / 2);
+      __builtin_prefetch(edgeLayer_.distances.get() +
+                         edgeLayer_.index(child.upDown, child.corners) / 2);
     }
     for (int i = 0; i < count; ++i) {
       const Phase2Child& child = children[i];
@@ -587,7 +592,8 @@ class FastSearch {
   const std::uint8_t* const twistFlip_;
   const std::uint8_t* const middleCorner_;
   const std::uint8_t* const middleUpDown_;
-  const CornerLayerTable& cornerLayer_;
+  const LayerTable& cornerLayer_;
+  const LayerTable& edgeLayer_;
   int conjugateMoves_[kFaceTurnCount] = {};  // a move as seen on the cube turned about U-D
 
   Clock::time_point start_;

@@ -23,7 +23,11 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
   const TableBuildStatus symmetry = buildSymmetryTables(
       tables.symmetryTables, tables.successors, tables.pruningTables, context);
   if (symmetry != TableBuildStatus::kBuilt) return symmetry;
-  return buildCornerLayerTable(tables.cornerLayerTable, tables.successors, context);
+  const TableBuildStatus corners = buildLayerTable(
+      tables.cornerLayerTable, tables.successors.corners, tables.successors.upDownEdges, context);
+  if (corners != TableBuildStatus::kBuilt) return corners;
+  return buildLayerTable(tables.edgeLayerTable, tables.successors.upDownEdges,
+                         tables.successors.corners, context);
 }
 
 }  // namespace quorb::solver

@@ -1,12 +1,12 @@
 // Everything the search reads, built once and shared read-only by every search: the move
 // tables, the move costs, the successor layout of the move tables, the pruning tables, the
-// move succession table, and fast search's symmetry-reduced phase-1 tables and its third
-// phase-2 table.
+// move succession table, and fast search's symmetry-reduced phase-1 tables and its two more
+// phase-2 tables.
 #pragma once
 
 #include "solver/build_context.h"
 #include "solver/coordinates.h"
-#include "solver/corner_layer_table.h"
+#include "solver/layer_table.h"
 #include "solver/move_costs.h"
 #include "solver/move_succession.h"
 #include "solver/move_tables.h"
@@ -24,7 +24,8 @@ struct SolverTables {
   PruningTables pruningTables;
   MoveSuccessionTable successions;
   SymmetryTables symmetryTables;
-  CornerLayerTable cornerLayerTable;
+  LayerTable cornerLayerTable;  // the corners whole, the up edges' places
+  LayerTable edgeLayerTable;    // the up and down edges whole, the up corners' places
 };
 
 // Builds every table in order, with the build log and progress 3..97 (the caller reports 100

@@ -1,13 +1,13 @@
 // Fast search's own tables against what they fold: every entry of the symmetry-reduced
-// phase-1 tables is the byte table's entry, and every entry of the corner-layer table is the
-// distance a plain walk over all corner permutations and up-edge places finds.
+// phase-1 tables is the byte table's entry, and every entry of the two layer tables is the
+// distance a plain walk over all 2.8 million pairs finds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "solver/arrangement.h"
-#include "solver/corner_layer_table.h"
+#include "solver/layer_table.h"
 #include "solver/symmetry_tables.h"
 #include "solver_test_support.h"
 
@@ -51,31 +51,27 @@ TEST_F(FastSearchTablesTest, SymmetryReducedPhase1EntriesAreTheByteTablesEntries
   EXPECT_LT(folded.flipClassCount8, kEdgeFlips);
 }
 
-// The distances by a walk over every pair (corner permutation, places of the up edges) under
-// the ten phase-2 face turns, with the places worked out from an edge permutation anew.
-std::vector<std::uint8_t> cornerLayerDistances(const SuccessorTables& successors,
-                                               const std::vector<int>& placesOf) {
+// The distances by a plain walk over every pair (whole permutation, places of the placed
+// permutation's pieces 1..4) under the ten phase-2 face turns.
+std::vector<std::uint8_t> walkedDistances(const MoveTable<std::uint16_t>& whole,
+                                          const MoveTable<std::uint16_t>& placed,
+                                          const std::vector<int>& placesOf,
+                                          const std::vector<int>& someWithPlaces) {
   constexpr int kFaceTurns = 10;
   constexpr std::uint8_t kUnreached = 0xFF;
-  // The places after each move, from any edge permutation with those places.
-  std::vector<int> someEdges(kUpEdgeLayers, -1);
-  for (int p = 0; p < kUpDownEdgePermutations; ++p) {
-    if (someEdges[static_cast<std::size_t>(placesOf[static_cast<std::size_t>(p)])] < 0)
-      someEdges[static_cast<std::size_t>(placesOf[static_cast<std::size_t>(p)])] = p;
-  }
-  std::vector<std::uint8_t> distance(static_cast<std::size_t>(kCornerPermutations) * kUpEdgeLayers,
+  std::vector<std::uint8_t> distance(static_cast<std::size_t>(kCornerPermutations) * kLayerPlaces,
                                      kUnreached);
   std::vector<std::size_t> level = {static_cast<std::size_t>(placesOf[0])};
   distance[level[0]] = 0;
   for (std::uint8_t depth = 1; !level.empty(); ++depth) {
     std::vector<std::size_t> nextLevel;
     for (const std::size_t i : level) {
-      const auto corners = static_cast<int>(i / kUpEdgeLayers);
-      const auto places = static_cast<std::size_t>(i % kUpEdgeLayers);
+      const auto first = static_cast<int>(i / kLayerPlaces);
+      const auto places = i % kLayerPlaces;
       for (int m = 0; m < kFaceTurns; ++m) {
         const std::size_t j =
-            static_cast<std::size_t>(successors.corners.row(corners)[m]) * kUpEdgeLayers +
-            static_cast<std::size_t>(placesOf[successors.upDownEdges.row(someEdges[places])[m]]);
+            static_cast<std::size_t>(whole.row(first)[m]) * kLayerPlaces +
+            static_cast<std::size_t>(placesOf[placed.row(someWithPlaces[places])[m]]);
         if (distance[j] != kUnreached) continue;
         distance[j] = depth;
         nextLevel.push_back(j);
@@ -86,37 +82,51 @@ std::vector<std::uint8_t> cornerLayerDistances(const SuccessorTables& successors
   return distance;
 }
 
-TEST_F(FastSearchTablesTest, CornerLayerEntriesAreTheDistancesOfAPlainWalk) {
-  const CornerLayerTable& table = tables().cornerLayerTable;
-  ASSERT_TRUE(table.exists());
-  // The up edges are labels 1..4 of an edge permutation.
-  std::vector<int> placesOf(kUpDownEdgePermutations);
-  Arrangement edges(8);
-  Arrangement up(8, 4);
-  for (int p = 0; p < kUpDownEdgePermutations; ++p) {
-    edges.arrangementUnrank(p);
-    for (int s = 0; s < 8; ++s) up.values[s] = edges.values[s] <= 4 ? 1 : 0;
-    placesOf[static_cast<std::size_t>(p)] = up.combinationRank();
-    ASSERT_EQ(table.layerOf[static_cast<std::size_t>(p)], placesOf[static_cast<std::size_t>(p)]);
-  }
-  const std::vector<std::uint8_t> distance = cornerLayerDistances(tables().successors, placesOf);
-  std::vector<int> someEdges(kUpEdgeLayers, -1);
-  for (int p = 0; p < kUpDownEdgePermutations; ++p)
-    if (someEdges[static_cast<std::size_t>(placesOf[static_cast<std::size_t>(p)])] < 0)
-      someEdges[static_cast<std::size_t>(placesOf[static_cast<std::size_t>(p)])] = p;
-  int largest = 0;
-  for (std::uint32_t corners = 0; corners < kCornerPermutations; ++corners) {
-    for (std::size_t places = 0; places < kUpEdgeLayers; ++places) {
-      const std::uint8_t expected = distance[corners * kUpEdgeLayers + places];
-      ASSERT_LT(expected, 0xFF) << "corners " << corners << ", places " << places;
-      const auto upDown = static_cast<std::uint32_t>(someEdges[places]);
-      ASSERT_EQ(table.at(table.index(corners, upDown)), expected)
-          << "corners " << corners << ", places " << places;
-      largest = std::max<int>(largest, expected);
+TEST_F(FastSearchTablesTest, LayerTableEntriesAreTheDistancesOfAPlainWalk) {
+  struct Case {
+    const char* name;
+    const LayerTable& table;
+    const MoveTable<std::uint16_t>& whole;
+    const MoveTable<std::uint16_t>& placed;
+  };
+  const SuccessorTables& next = tables().successors;
+  const Case cases[] = {
+      {"corners whole, up edges placed", tables().cornerLayerTable, next.corners, next.upDownEdges},
+      {"edges whole, up corners placed", tables().edgeLayerTable, next.upDownEdges, next.corners},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.table.exists());
+    // The up pieces are labels 1..4 of a permutation of eight.
+    std::vector<int> placesOf(kCornerPermutations);
+    std::vector<int> someWithPlaces(kLayerPlaces, -1);
+    Arrangement pieces(8);
+    Arrangement up(8, 4);
+    for (int p = 0; p < kCornerPermutations; ++p) {
+      pieces.arrangementUnrank(p);
+      for (int s = 0; s < 8; ++s) up.values[s] = pieces.values[s] <= 4 ? 1 : 0;
+      const int places = up.combinationRank();
+      placesOf[static_cast<std::size_t>(p)] = places;
+      if (someWithPlaces[static_cast<std::size_t>(places)] < 0)
+        someWithPlaces[static_cast<std::size_t>(places)] = p;
+      ASSERT_EQ(c.table.placesOf[static_cast<std::size_t>(p)], places) << "permutation " << p;
     }
+    const std::vector<std::uint8_t> distance =
+        walkedDistances(c.whole, c.placed, placesOf, someWithPlaces);
+    int largest = 0;
+    for (std::uint32_t first = 0; first < kCornerPermutations; ++first) {
+      for (std::size_t places = 0; places < kLayerPlaces; ++places) {
+        const std::uint8_t expected = distance[first * kLayerPlaces + places];
+        ASSERT_LT(expected, 0xFF) << "first " << first << ", places " << places;
+        const auto second = static_cast<std::uint32_t>(someWithPlaces[places]);
+        ASSERT_EQ(c.table.at(c.table.index(first, second)), expected)
+            << "first " << first << ", places " << places;
+        largest = std::max<int>(largest, expected);
+      }
+    }
+    EXPECT_LT(largest, 15);  // four bits
+    EXPECT_LT(c.table.classCount, kCornerPermutations / 8);
   }
-  EXPECT_LT(largest, 15);  // four bits
-  EXPECT_LT(table.classCount, kCornerPermutations / 8);
 }
 
 }  // namespace

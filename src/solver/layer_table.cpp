@@ -1,4 +1,4 @@
-#include "solver/corner_layer_table.h"
+#include "solver/layer_table.h"
 
 #include "solver/arrangement.h"
 #include "solver/move_tables.h"
@@ -7,8 +7,10 @@
 namespace quorb::solver {
 namespace {
 
-constexpr int kUpDownPlaces = 8;
-constexpr int kUpEdges = 4;
+constexpr int kPieces = 8;
+constexpr std::int32_t kPermutations = 40320;  // 8!, the corners' and the up and down edges'
+static_assert(kPermutations == kCornerPermutations && kPermutations == kUpDownEdgePermutations);
+constexpr int kUpPieces = 4;          // pieces 1..4 belong to the up layer
 constexpr int kPhase2FaceTurns = 10;  // the first ten phase-2 moves; the rest are slice pairs
 constexpr std::uint8_t kUnset = 0xF;
 constexpr std::uint16_t kNone = 0xFFFF;
@@ -64,124 +66,122 @@ bool conjugatesBySymmetry(int s, std::int32_t range, std::uint16_t solved, Next 
 
 }  // namespace
 
-TableBuildStatus buildCornerLayerTable(CornerLayerTable& table, const SuccessorTables& successors,
-                                       const BuildContext& context) {
-  table.layerOf = context.allocate<std::uint8_t>(kUpDownEdgePermutations);
-  table.cornerClasses = context.allocate<std::uint16_t>(kCornerPermutations);
-  table.layerConjugates =
-      context.allocate<std::uint8_t>(static_cast<std::size_t>(kUpDownSymmetries) * kUpEdgeLayers);
-  const auto representative = context.allocate<std::int32_t>(kCornerPermutations);
-  const auto layerRepresentative = context.allocate<std::int32_t>(kUpEdgeLayers);
+TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_t>& whole,
+                                 const MoveTable<std::uint16_t>& placed,
+                                 const BuildContext& context) {
+  table.placesOf = context.allocate<std::uint8_t>(kPermutations);
+  table.classes = context.allocate<std::uint16_t>(kPermutations);
+  table.placesConjugates =
+      context.allocate<std::uint8_t>(static_cast<std::size_t>(kUpDownSymmetries) * kLayerPlaces);
+  const auto representative = context.allocate<std::int32_t>(kPermutations);
+  const auto layerRepresentative = context.allocate<std::int32_t>(kLayerPlaces);
   const auto layerNext =
-      context.allocate<std::uint8_t>(static_cast<std::size_t>(kUpEdgeLayers) * kPhase2FaceTurns);
-  const auto conjugate = context.allocate<std::uint16_t>(kCornerPermutations);
-  const auto cornersBy =
-      context.allocate<std::uint16_t>(3 * static_cast<std::size_t>(kCornerPermutations));
-  const auto least = context.allocate<std::uint16_t>(kCornerPermutations);
-  const auto queue = context.allocate<std::uint16_t>(kCornerPermutations);
-  // Bit s set where symmetry s leaves the corner permutation as it is.
-  const auto fixedBy = context.allocate<std::uint16_t>(kCornerPermutations);
-  if (!table.layerOf || !table.cornerClasses || !table.layerConjugates || !representative ||
-      !layerRepresentative || !layerNext || !conjugate || !least || !queue || !fixedBy ||
-      !cornersBy)
+      context.allocate<std::uint8_t>(static_cast<std::size_t>(kLayerPlaces) * kPhase2FaceTurns);
+  const auto conjugate = context.allocate<std::uint16_t>(kPermutations);
+  const auto wholeBy = context.allocate<std::uint16_t>(3 * static_cast<std::size_t>(kPermutations));
+  const auto least = context.allocate<std::uint16_t>(kPermutations);
+  const auto queue = context.allocate<std::uint16_t>(kPermutations);
+  // Bit s set where symmetry s leaves the whole permutation as it is.
+  const auto fixedBy = context.allocate<std::uint16_t>(kPermutations);
+  if (!table.placesOf || !table.classes || !table.placesConjugates || !representative ||
+      !layerRepresentative || !layerNext || !conjugate || !least || !queue || !fixedBy || !wholeBy)
     return TableBuildStatus::kOutOfMemory;
 
-  // The up edges carry the labels 1..4 of UpDownEdgePermutation. Working the places out of a
+  // The up pieces carry the labels 1..4 of the placed permutation. Working the places out of a
   // permutation takes an unranking, so only a few permutations are unranked: the places of
   // the others follow by a walk over the permutations, each move taking places to places as
   // found once from the first permutation met with them.
-  Arrangement permutation(kUpDownPlaces);
-  Arrangement layer(kUpDownPlaces, kUpEdges);
+  Arrangement permutation(kPieces);
+  Arrangement layer(kPieces, kUpPieces);
   const auto placesOf = [&](std::int32_t p) {
     permutation.arrangementUnrank(p);
-    for (int s = 0; s < kUpDownPlaces; ++s)
-      layer.values[s] = permutation.values[s] <= kUpEdges ? 1 : 0;
+    for (int s = 0; s < kPieces; ++s) layer.values[s] = permutation.values[s] <= kUpPieces ? 1 : 0;
     return static_cast<std::uint8_t>(layer.combinationRank());
   };
   constexpr std::uint8_t kUnknown = 0xFF;
-  for (std::size_t p = 0; p < kUpDownEdgePermutations; ++p) table.layerOf[p] = kUnknown;
-  for (std::size_t c = 0; c < kUpEdgeLayers; ++c) layerRepresentative[c] = -1;
-  for (std::size_t i = 0; i < kUpEdgeLayers * kPhase2FaceTurns; ++i) layerNext[i] = kUnknown;
-  table.layerOf[kUpDownEdgePermutationGoal] = placesOf(kUpDownEdgePermutationGoal);
+  for (std::size_t p = 0; p < kPermutations; ++p) table.placesOf[p] = kUnknown;
+  for (std::size_t c = 0; c < kLayerPlaces; ++c) layerRepresentative[c] = -1;
+  for (std::size_t i = 0; i < kLayerPlaces * kPhase2FaceTurns; ++i) layerNext[i] = kUnknown;
+  table.placesOf[0] = placesOf(0);
   {
     std::int32_t head = 0;
     std::int32_t tail = 0;
-    queue[static_cast<std::size_t>(tail++)] = kUpDownEdgePermutationGoal;
+    queue[static_cast<std::size_t>(tail++)] = 0;
     while (head < tail) {
       const std::uint16_t p = queue[static_cast<std::size_t>(head++)];
-      const std::size_t places = table.layerOf[p];
+      const std::size_t places = table.placesOf[p];
       if (layerRepresentative[places] < 0) layerRepresentative[places] = p;
-      const std::uint16_t* row = successors.upDownEdges.row(p);
+      const std::uint16_t* row = placed.row(p);
       for (std::size_t i = 0; i < kPhase2FaceTurns; ++i) {
         std::uint8_t& after = layerNext[places * kPhase2FaceTurns + i];
         if (after == kUnknown) after = placesOf(row[i]);
-        if (table.layerOf[row[i]] != kUnknown) continue;
-        table.layerOf[row[i]] = after;
+        if (table.placesOf[row[i]] != kUnknown) continue;
+        table.placesOf[row[i]] = after;
         queue[static_cast<std::size_t>(tail++)] = row[i];
       }
     }
-    if (tail != kUpDownEdgePermutations) return TableBuildStatus::kUnsupported;
+    if (tail != kPermutations) return TableBuildStatus::kUnsupported;
   }
-  const std::uint8_t layerGoal = table.layerOf[kUpDownEdgePermutationGoal];
+  const std::uint8_t layerGoal = table.placesOf[0];
 
-  // The up edges' places through each symmetry, and each corner permutation's least
+  // The up pieces' places through each symmetry, and each whole permutation's least
   // conjugate with the symmetry reaching it, a symmetry at a time.
-  const auto cornerNext = [&](std::int32_t c, int i) { return successors.corners.row(c)[i]; };
+  const auto wholeNext = [&](std::int32_t c, int i) { return whole.row(c)[i]; };
   const auto placesNext = [&](std::int32_t c, int i) {
     return layerNext[static_cast<std::size_t>(c) * kPhase2FaceTurns + static_cast<std::size_t>(i)];
   };
   // Walks are needed for three generators only (a quarter turn about U-D, a half turn about
   // R-L, the L-R mirror; symmetries 8, 2 and 4); the 16 symmetries here are mirror^a *
   // halfTurn^b * quarterTurn^k, numbered 8a + 4b + k, each applied as the generators' maps one
-  // after another (the same order for the corners and the places, which is all the table needs).
+  // after another (the same order for the whole permutation and the places, which is all the table
+  // needs).
   constexpr int kGenerators[3] = {8, 2, 4};
-  std::uint8_t placesBy[3][kUpEdgeLayers];
+  std::uint8_t placesBy[3][kLayerPlaces];
   for (int g = 0; g < 3; ++g) {
     if (context.stopped()) return TableBuildStatus::kStopped;
-    if (!conjugatesBySymmetry(kGenerators[g], kUpEdgeLayers, layerGoal, placesNext, conjugate.get(),
+    if (!conjugatesBySymmetry(kGenerators[g], kLayerPlaces, layerGoal, placesNext, conjugate.get(),
                               queue.get()))
       return TableBuildStatus::kUnsupported;
-    for (std::size_t c = 0; c < kUpEdgeLayers; ++c)
+    for (std::size_t c = 0; c < kLayerPlaces; ++c)
       placesBy[g][c] = static_cast<std::uint8_t>(conjugate[c]);
-    if (!conjugatesBySymmetry(kGenerators[g], kCornerPermutations, 0, cornerNext,
-                              cornersBy.get() + static_cast<std::size_t>(g) * kCornerPermutations,
+    if (!conjugatesBySymmetry(kGenerators[g], kPermutations, 0, wholeNext,
+                              wholeBy.get() + static_cast<std::size_t>(g) * kPermutations,
                               queue.get()))
       return TableBuildStatus::kUnsupported;
   }
   const auto times = [](int s, int g) { return g == 0 ? s % 4 : g == 1 ? (s / 4) % 2 : s / 8; };
   for (int s = 0; s < kUpDownSymmetries; ++s) {
-    for (std::size_t c = 0; c < kCornerPermutations; ++c) {
+    for (std::size_t c = 0; c < kPermutations; ++c) {
       std::uint16_t value = static_cast<std::uint16_t>(c);
       for (int g = 0; g < 3; ++g) {
         for (int n = 0; n < times(s, g); ++n)
-          value = cornersBy[static_cast<std::size_t>(g) * kCornerPermutations + value];
+          value = wholeBy[static_cast<std::size_t>(g) * kPermutations + value];
       }
       if (s == 0 || value < least[c]) {
         least[c] = value;
-        table.cornerClasses[c] = static_cast<std::uint16_t>(s);
+        table.classes[c] = static_cast<std::uint16_t>(s);
       }
       if (s == 0) fixedBy[c] = 0;
       if (value == c) fixedBy[c] = static_cast<std::uint16_t>(fixedBy[c] | (1u << s));
     }
-    for (std::size_t c = 0; c < kUpEdgeLayers; ++c) {
+    for (std::size_t c = 0; c < kLayerPlaces; ++c) {
       std::uint8_t value = static_cast<std::uint8_t>(c);
       for (int g = 0; g < 3; ++g) {
         for (int n = 0; n < times(s, g); ++n) value = placesBy[g][value];
       }
-      table.layerConjugates[static_cast<std::size_t>(s) * kUpEdgeLayers + c] = value;
+      table.placesConjugates[static_cast<std::size_t>(s) * kLayerPlaces + c] = value;
     }
   }
   std::int32_t classes = 0;
-  for (std::int32_t c = 0; c < kCornerPermutations; ++c) {
+  for (std::int32_t c = 0; c < kPermutations; ++c) {
     if (least[static_cast<std::size_t>(c)] == c) {
       representative[static_cast<std::size_t>(classes)] = c;
       queue[static_cast<std::size_t>(c)] =
           static_cast<std::uint16_t>(classes++);  // class of its first
     }
   }
-  for (std::size_t c = 0; c < kCornerPermutations; ++c)
-    table.cornerClasses[c] =
-        static_cast<std::uint16_t>((queue[least[c]] << 4) | table.cornerClasses[c]);
+  for (std::size_t c = 0; c < kPermutations; ++c)
+    table.classes[c] = static_cast<std::uint16_t>((queue[least[c]] << 4) | table.classes[c]);
   table.classCount = classes;
 
   // Level by level from the goal, over classes x places: forwards while fewer than half the
@@ -189,41 +189,41 @@ TableBuildStatus buildCornerLayerTable(CornerLayerTable& table, const SuccessorT
   // on the last level (the phase-2 face turns undo each other). Where a symmetry leaves a
   // class's first permutation as it is, the places it carries into each other are one cube
   // seen two ways: an entry is always set together with those of its such images.
-  const std::size_t entries = static_cast<std::size_t>(classes) * kUpEdgeLayers;
+  const std::size_t entries = static_cast<std::size_t>(classes) * kLayerPlaces;
   auto distances = context.allocate<std::uint8_t>((entries + 1) / 2);
   if (!distances) return TableBuildStatus::kOutOfMemory;
   std::uint8_t* data = distances.get();
   for (std::size_t i = 0; i < (entries + 1) / 2; ++i) data[i] = 0xFF;
   std::size_t reached = 0;
   const auto setWithImages = [&](std::size_t i, std::uint8_t value) {
-    const std::size_t row = i / kUpEdgeLayers;
-    const std::size_t places = i % kUpEdgeLayers;
+    const std::size_t row = i / kLayerPlaces;
+    const std::size_t places = i % kLayerPlaces;
     const std::uint32_t fixing = fixedBy[static_cast<std::size_t>(representative[row])];
     for (std::size_t t = 0; t < kUpDownSymmetries; ++t) {
       if ((fixing & (1u << t)) == 0) continue;
       const std::size_t image =
-          row * kUpEdgeLayers + table.layerConjugates[t * kUpEdgeLayers + places];
+          row * kLayerPlaces + table.placesConjugates[t * kLayerPlaces + places];
       if (entry(data, image) != kUnset) continue;
       setEntry(data, image, value);
       ++reached;
     }
   };
-  setWithImages(layerGoal, 0);  // the solved corners are class 0, seen through symmetry 0
+  setWithImages(layerGoal, 0);  // the solved permutation is class 0, seen through symmetry 0
   for (std::uint8_t depth = 0; reached < entries; ++depth) {
     if (depth + 1 >= kUnset) return TableBuildStatus::kUnsupported;
     const auto next = static_cast<std::uint8_t>(depth + 1);
     const bool backwards = reached > entries / 2;
     for (std::size_t i = 0; i < entries; ++i) {
       if (entry(data, i) != (backwards ? kUnset : depth)) continue;
-      const std::int32_t corners = representative[i / kUpEdgeLayers];
-      const std::size_t places = i % kUpEdgeLayers;
+      const std::int32_t first = representative[i / kLayerPlaces];
+      const std::size_t places = i % kLayerPlaces;
       for (int m = 0; m < kPhase2FaceTurns; ++m) {
-        const std::uint16_t to = cornerNext(corners, m);
-        const std::uint32_t e = table.cornerClasses[to];
-        const std::size_t j = static_cast<std::size_t>(e >> 4) * kUpEdgeLayers +
-                              table.layerConjugates[(e & 15u) * kUpEdgeLayers +
-                                                    layerNext[places * kPhase2FaceTurns +
-                                                              static_cast<std::size_t>(m)]];
+        const std::uint16_t to = wholeNext(first, m);
+        const std::uint32_t e = table.classes[to];
+        const std::size_t j = static_cast<std::size_t>(e >> 4) * kLayerPlaces +
+                              table.placesConjugates[(e & 15u) * kLayerPlaces +
+                                                     layerNext[places * kPhase2FaceTurns +
+                                                               static_cast<std::size_t>(m)]];
         if (backwards) {
           if (entry(data, j) == depth) {
             setWithImages(i, next);
