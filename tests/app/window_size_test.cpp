@@ -319,29 +319,38 @@ struct Carry {
   }
 };
 
-// Points of the start window's picture (392 x 378): the front face's middle sticker, and points
-// right of it and above it along the face, where a drag turns a slice.
+// A point of the start window's picture (392 x 378): the front face's middle sticker.
 constexpr float kFrontMiddleX = 273.0f;
 constexpr float kFrontMiddleY = 225.0f;
 
 struct Gesture {
   const char* name;
+  const char* style;  // the menu command that chooses the style first
   const char* button;
-  float dx;  // start-window pixels, from the front face's middle sticker
+  float x;  // start-window pixels, from the front face's middle sticker
+  float y;
+  float dx;  // and how far the button is dragged
   float dy;
 };
 
 constexpr Gesture kGestures[] = {
-    {"a slice dragged right", "left", 60.0f, -30.0f},
-    {"a slice dragged up", "left", 5.0f, -70.0f},
-    {"the cube turned by the trackball", "right", -90.0f, 40.0f},
+    {"a slice dragged right", "40036", "left", kFrontMiddleX, kFrontMiddleY, 60.0f, -30.0f},
+    {"a slice dragged up", "40036", "left", kFrontMiddleX, kFrontMiddleY, 5.0f, -70.0f},
+    {"the cube turned by the trackball", "40027", "right", kFrontMiddleX, kFrontMiddleY, -90.0f,
+     40.0f},
+    // The Arrow style's click on a corner sticker of the left face, whose half under the cursor
+    // chooses the turn.
+    {"an Arrow click", "40037", "left", 120.0f, 150.0f, 0.0f, 0.0f},
 };
 
+// The cursor comes to the point first: the Arrow style's hover picks where the previous mouse
+// message left it, hence two moves.
 std::string GestureLines(const Gesture& g, const Carry& carry) {
   const std::string b = g.button;
-  const float x = kFrontMiddleX;
-  const float y = kFrontMiddleY;
-  return "mouse " + b + " down " + carry(x, y) + "; mouse " + b + " move " +
+  const float x = g.x;
+  const float y = g.y;
+  return "command " + std::string(g.style) + "; mouse move " + carry(x, y) + "; mouse move " +
+         carry(x, y) + "; mouse " + b + " down " + carry(x, y) + "; mouse " + b + " move " +
          carry(x + g.dx * 0.25f, y + g.dy * 0.25f) + "; mouse " + b + " move " +
          carry(x + g.dx, y + g.dy) + "; mouse " + b + " up " + carry(x + g.dx, y + g.dy);
 }
