@@ -1,6 +1,7 @@
 // The Keys and Mouse window: the rows of KeysAndMouseRows in two columns, the keys in bold. It is
 // as tall as its text where the screen allows, and otherwise scrolls, by its bar or by the
-// arrow, page and Home and End keys. Esc closes it, as its close box does.
+// arrow, page and Home and End keys. Esc or Enter closes it, as its close box does (and as they
+// close About).
 #include <algorithm>
 #include <vector>
 
@@ -179,7 +180,7 @@ constexpr ScrollKey kScrollKeys[] = {
 };
 
 void KeyDown(HWND window, WPARAM key) {
-  if (key == VK_ESCAPE) {
+  if (key == VK_ESCAPE || key == VK_RETURN) {
     SendMessage(window, WM_CLOSE, 0, 0);
     return;
   }

@@ -1,6 +1,6 @@
 // Help, Keys and Mouse: its rows against the README's table of keys and mouse (the same rows,
-// in any order), and the window as a person uses it: F1 or the menu opens it with its text, Esc
-// and the close box close it.
+// in any order), and the window as a person uses it: F1 or the menu opens it with its text, Esc,
+// Enter and the close box close it.
 #include "windows/keys_and_mouse.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +150,9 @@ struct CloseCase {
   const char* close;
 };
 
-TEST_F(KeysAndMouseTest, EscAndTheCloseBoxCloseIt) {
-  const CloseCase cases[] = {{"Esc", "press Esc"}, {"close box", "close"}};
+TEST_F(KeysAndMouseTest, EscEnterAndTheCloseBoxCloseIt) {
+  const CloseCase cases[] = {
+      {"Esc", "press Esc"}, {"Enter", "press Enter"}, {"close box", "close"}};
   for (const CloseCase& c : cases) {
     program.Run("press F1");
     program.Run(std::string("target Keys and Mouse; ") + c.close + "; target main");
