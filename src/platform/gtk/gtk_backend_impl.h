@@ -62,6 +62,12 @@ struct TopLevel {
   guint sizingEnd = 0;
   // The desktop shows the window maximized: its size is the desktop's, with no sizing.
   bool maximized = false;
+  // Where the window's frame stands on the screen as the program knows it: where it put the
+  // window last, or where the desktop said it went. positionCheck looks at the desktop's
+  // place once its moves pause (gtk_position.cpp).
+  int placedX = 0;
+  int placedY = 0;
+  guint positionCheck = 0;
   // The last frame presented, kept for the toolkit's redraws.
   cairo_surface_t* picture = nullptr;
   // The menu bar as last read, and what it shows.
@@ -108,6 +114,11 @@ class GtkBackend final : public Backend {
   void endSizing(HWND window);
   // The desktop maximized or restored the window: the program's window follows.
   void followMaximized(HWND window);
+  // The program put the window's frame at x, y: it goes there unless it stands there already.
+  void placeAt(TopLevel* top, int x, int y);
+  // The desktop moved the window: the program's window moves there too, as after a person's
+  // move (gtk_position.cpp).
+  void followPosition(HWND window);
 
   TopLevel* find(HWND window);
   // The top-level window that a toolkit window is part of, or null.
@@ -164,5 +175,7 @@ void InstallMenuStyle();
 
 // Signal handlers of one top-level window (gtk_input.cpp).
 void ConnectInput(TopLevel* top);
+// The handler that notes the desktop's moves of the window (gtk_position.cpp).
+void ConnectPosition(TopLevel* top);
 
 }  // namespace quorb::platform::gtk

@@ -102,6 +102,8 @@ void GtkBackend::createWindow(const TopLevelWindowInfo& info) {
   top->clientHeight = std::max(0, info.clientRect.bottom - info.clientRect.top);
   top->frameWidth = (info.windowRect.right - info.windowRect.left) - top->clientWidth;
   top->frameHeight = (info.windowRect.bottom - info.windowRect.top) - top->clientHeight;
+  top->placedX = info.windowRect.left;
+  top->placedY = info.windowRect.top;
 
   top->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(top->window);
@@ -139,6 +141,7 @@ void GtkBackend::createWindow(const TopLevelWindowInfo& info) {
 
   if (info.menu != nullptr) syncMenuBar(top, info.menu);
   ConnectInput(top);
+  ConnectPosition(top);
   gtk_widget_show_all(top->box);
   applyClientSize(top);
 }
@@ -150,6 +153,7 @@ void GtkBackend::destroyWindow(HWND window) {
   windows_.erase(it);
   reportStats(*top);
   if (top->sizeRecheck != 0) g_source_remove(top->sizeRecheck);
+  if (top->positionCheck != 0) g_source_remove(top->positionCheck);
   if (top->sizingEnd != 0) g_source_remove(top->sizingEnd);
   // Input still queued for it finds no window and is dropped by input.h.
   gtk_widget_destroy(top->window);
@@ -179,7 +183,6 @@ void GtkBackend::setTitle(HWND window, std::string_view title) {
 void GtkBackend::placeWindow(HWND window, const RECT& windowRect, const RECT& clientRect) {
   TopLevel* top = find(window);
   if (top == nullptr) return;
-  // The desktop places windows; only the size is the program's.
   top->clientWidth = std::max(0, clientRect.right - clientRect.left);
   top->clientHeight = std::max(0, clientRect.bottom - clientRect.top);
   top->frameWidth = (windowRect.right - windowRect.left) - top->clientWidth;
@@ -194,6 +197,7 @@ void GtkBackend::placeWindow(HWND window, const RECT& windowRect, const RECT& cl
     }
   }
   if (zoomed) return;
+  placeAt(top, windowRect.left, windowRect.top);
   if (top->keepsSquare) applySquareHint(top);
   if (gtk_widget_get_allocated_width(top->area) != top->clientWidth ||
       gtk_widget_get_allocated_height(top->area) != top->clientHeight) {
