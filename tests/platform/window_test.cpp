@@ -355,6 +355,67 @@ TEST_F(WindowTest, ResizeClientAimsAtTheClientSize) {
   EXPECT_EQ(sizing[0].wParam, WMSZ_BOTTOMRIGHT);
 }
 
+// A drag that the desktop reports step by step: one WM_ENTERSIZEMOVE before the steps, each
+// step's sizing and size, one WM_EXITSIZEMOVE after them.
+TEST_F(WindowTest, ADragInStepsIsOneSizeMoveLoop) {
+  HWND w = topLevel();
+  MessageLog::instance().clear();
+  ASSERT_TRUE(input::BeginSizing(w));
+  ASSERT_TRUE(input::SizingStep(w, 300, 250));
+  ASSERT_TRUE(input::SizingStep(w, 320, 250));
+  ASSERT_TRUE(input::EndSizing(w));
+  EXPECT_EQ(MessagesTo(w, {WM_ENTERSIZEMOVE, WM_SIZING, WM_SIZE, WM_EXITSIZEMOVE}),
+            (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_SIZING, WM_SIZE, WM_SIZING, WM_SIZE,
+                               WM_EXITSIZEMOVE}));
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 250);
+  EXPECT_EQ(RecordsOf(w, WM_SIZING).back().wParam, WMSZ_RIGHT);
+}
+
+// The maximize box: the window takes the whole screen, says so in WM_SIZE and its style, and
+// the restore box gives its rectangle back.
+TEST_F(WindowTest, MaximizeFillsTheScreenAndRestoreGivesTheRectangleBack) {
+  HWND w = topLevel("Wide", WS_OVERLAPPEDWINDOW, 400, 300);
+  ShowWindow(w, SW_SHOW);
+  ASSERT_TRUE(MoveWindow(w, 30, 40, 400, 300, 1));
+  DispatchPendingMessages();
+  MessageLog::instance().clear();
+  input::Maximize(w);
+  EXPECT_TRUE(IsZoomed(w));
+  EXPECT_NE(GetWindowLong(w, GWL_STYLE) & static_cast<LONG>(WS_MAXIMIZE), 0);
+  RECT outer;
+  GetWindowRect(w, &outer);
+  EXPECT_EQ(outer.left, 0);
+  EXPECT_EQ(outer.top, 0);
+  EXPECT_EQ(outer.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(outer.bottom, GetSystemMetrics(SM_CYSCREEN));
+  // No drag of the frame: no sizing and no size-move loop.
+  EXPECT_TRUE(RecordsOf(w, WM_SIZING).empty());
+  EXPECT_TRUE(RecordsOf(w, WM_ENTERSIZEMOVE).empty());
+  auto sizes = RecordsOf(w, WM_SIZE);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(sizes[0].wParam, SIZE_MAXIMIZED);
+  // Asked again, nothing changes.
+  input::Maximize(w);
+  EXPECT_EQ(RecordsOf(w, WM_SIZE).size(), 1u);
+
+  input::Restore(w);
+  EXPECT_FALSE(IsZoomed(w));
+  GetWindowRect(w, &outer);
+  EXPECT_EQ(outer.left, 30);
+  EXPECT_EQ(outer.top, 40);
+  EXPECT_EQ(outer.right - outer.left, 400);
+  EXPECT_EQ(outer.bottom - outer.top, 300);
+  sizes = RecordsOf(w, WM_SIZE);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_EQ(sizes[1].wParam, SIZE_RESTORED);
+  // A restored window has nothing to restore.
+  input::Restore(w);
+  EXPECT_EQ(RecordsOf(w, WM_SIZE).size(), 2u);
+}
+
 int g_subclassCalls = 0;
 WNDPROC g_previousProcedure = nullptr;
 
