@@ -402,6 +402,8 @@ void Session::WaitReady() {
 
 void Session::Finish() {
   if (!started_ || finished_) return;
+  // A line still waiting is given, as after any other line, and its feed goes with this run.
+  GiveWaitingLines();
   finished_ = true;
   if (!ended_) {
     platform::input::MenuCommand(g_mainWindow, kCommandExit);

@@ -140,4 +140,22 @@ TEST_F(BusyInterruptTest, AWhileBusyLineWithoutABusyStretchIsGivenAfterTheNextLi
   EXPECT_EQ(program.Print("cube"), mixed);
 }
 
+// A run that ends with a line still waiting gives it before the end; the next run in the
+// process starts without it.
+TEST(WhileBusyRunsTest, ALineStillWaitingAtTheEndIsGivenAndGoesWithItsRun) {
+  {
+    ProgramSession first;
+    ASSERT_TRUE(first.Start()) << first.Errors();
+    first.Run("clock virtual; while-busy 100 key 7");
+    first.Finish();
+    EXPECT_FALSE(Solved()) << "the waiting key was not given before the end";
+  }
+  ProgramSession second;
+  ASSERT_TRUE(second.Start()) << second.Errors();
+  // A turn keeps the program busy; no line of the first run may arrive meanwhile.
+  second.Run("clock virtual; key 7; key 7; key 7; key 7");
+  EXPECT_TRUE(Solved());
+  platform::SetClockMode(platform::ClockMode::kReal);
+}
+
 }  // namespace
