@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <vector>
 
 #include "solver/coordinates.h"
 #include "solver/solution_text.h"
@@ -76,6 +77,8 @@ struct Permutations {
   std::uint16_t middle;
 };
 
+struct TailCube;
+
 // Where a search starts: one direction's cube with `tailLength` pre-moves done before it. A
 // solution found from there is followed by the tail, in the order kept here.
 struct Start {
@@ -85,6 +88,7 @@ struct Start {
   Root root;
   Permutations permutations;
   bool permutationsKnown;
+  const TailCube* tailCube;  // the tail's cube, when kept
 };
 
 // The phase-1 coordinates of a complete cube, numbered as computeCoordinates numbers them
@@ -95,21 +99,84 @@ struct Phase1Coordinates {
   std::uint16_t location;
 };
 
+// As computeCoordinates numbers them for a complete cube: the twists of the first 7 corners
+// in base 3 and the flips of the first 11 edges in base 2, first position highest, and the
+// rank of the middle edges' places among the combinations of 4 of 12.
 Phase1Coordinates phase1CoordinatesOf(const ParsedCube& cube) {
-  static const Arrangement kTwist = cornerTwistArrangement(0);
-  static const Arrangement kFlip = edgeFlipArrangement(0);
-  static const Arrangement kLocation = middleEdgeLocationArrangement(0);
-  Arrangement twist = kTwist;
-  twist.copyFrom(cube.cornerOrient);
-  Arrangement flip = kFlip;
-  flip.copyFrom(cube.edgeOrient);
-  Arrangement location = kLocation;
+  std::uint32_t twist = 0;
+  for (int p = 0; p + 1 < kCornerCount; ++p)
+    twist = 3 * twist + static_cast<std::uint32_t>(cube.cornerOrient[p] - 1);
+  std::uint32_t flip = 0;
+  for (int p = 0; p + 1 < kEdgeCount; ++p)
+    flip = 2 * flip + static_cast<std::uint32_t>(cube.edgeOrient[p] - 1);
   constexpr int kFirstMiddleEdge = 9;  // cubies 9..12 (FR FL BR BL) belong to the middle layer
-  for (int p = 0; p < kEdgeCount; ++p)
-    location.values[p] = cube.edgeCubie[p] >= kFirstMiddleEdge ? 1 : 0;
-  return {static_cast<std::uint16_t>(cornerTwistGet(twist)),
-          static_cast<std::uint16_t>(edgeFlipGet(flip)),
-          static_cast<std::uint16_t>(location.combinationRank())};
+  constexpr int kMiddleEdges = 4;
+  int left = kMiddleEdges;
+  std::uint32_t location = 0;
+  for (int p = 0; p < kEdgeCount - left; ++p) {
+    if (cube.edgeCubie[p] < kFirstMiddleEdge) continue;
+    location += static_cast<std::uint32_t>(binomial(kEdgeCount - 1 - p, left));
+    --left;
+  }
+  return {static_cast<std::uint16_t>(twist), static_cast<std::uint16_t>(flip),
+          static_cast<std::uint16_t>(location)};
+}
+
+// A tail of pre-moves in solution order with its cube (the tail done from solved) and the same
+// turned about the U-D axis; the same for every cube, so the 65 tails of up to two moves are
+// made once (the 900 of three are made from them when a search needs them).
+struct TailCube {
+  int length;
+  std::int8_t moves[kMostPreMoves];
+  ParsedCube cube;
+  ParsedCube turned;
+};
+
+// Tails: the first move after phase 2 is a clockwise quarter turn off the U-D axis (its other
+// powers differ from it by a phase-2 move, and U-D turns are phase-2 moves), each later one
+// follows the one before as in any solution.
+constexpr int kStoredTailLength = 2;
+
+// Calls add(tail) for every tail that extends `before` by one move.
+template <typename Add>
+void extendTail(const TailCube& before, Add&& add) {
+  TailCube tail;
+  for (int move = 0; move < kFaceTurnCount; ++move) {
+    const int face = move / kTurnAmounts;
+    if (before.length == 0) {
+      if (move % kTurnAmounts != 0 || face == kFaceU || face == kFaceD) continue;
+    } else if (!followsAllowed(face, before.moves[before.length - 1] / kTurnAmounts)) {
+      continue;
+    }
+    const int turnedFace = kQuarterAboutUpDown.toView[static_cast<std::size_t>(face)];
+    tail.length = before.length + 1;
+    std::copy_n(before.moves, kMostPreMoves, tail.moves);
+    tail.moves[before.length] = static_cast<std::int8_t>(move);
+    tail.cube = composedCube(before.cube, faceTurnCube(move));
+    tail.turned =
+        composedCube(before.turned, faceTurnCube(turnedFace * kTurnAmounts + move % kTurnAmounts));
+    add(tail);
+  }
+}
+
+void addTails(std::vector<TailCube>& tails, const TailCube& tail) {
+  tails.push_back(tail);
+  if (tail.length < kStoredTailLength)
+    extendTail(tail, [&](const TailCube& t) { addTails(tails, t); });
+}
+
+// Every tail, by length.
+const std::vector<TailCube>& allTails() {
+  static const std::vector<TailCube> kTails = [] {
+    std::vector<TailCube> tails;
+    tails.reserve(1 + 4 + 4 * 15);
+    const TailCube empty{0, {}, solvedCube(), solvedCube()};
+    addTails(tails, empty);
+    std::stable_sort(tails.begin(), tails.end(),
+                     [](const TailCube& a, const TailCube& b) { return a.length < b.length; });
+    return tails;
+  }();
+  return kTails;
 }
 
 // Pre-moves only start phase-1 searches at least this long: below that, the more starts cost
@@ -251,8 +318,11 @@ class FastSearch {
       if (k < limits_.leastPreMoves) continue;
       for (int d = 0; d < kDirectionCount; ++d) {
         if ((limits_.directions & (1u << d)) == 0) continue;
-        std::int8_t tail[kMostPreMoves] = {};
-        addTails(d, k, 0, tail, solvedCube(), solvedCube());
+        for (const TailCube& tail : tails_) {
+          if (tail.length == k) addStart(d, tail, &tail);
+          if (tail.length == kStoredTailLength && k == kStoredTailLength + 1)
+            extendTail(tail, [&](const TailCube& longer) { addStart(d, longer, nullptr); });
+        }
       }
       // Direction by direction, then by pre-move count (a stable order of the indices).
       for (int i = 0; i < startCount_; ++i) order_[i] = i;
@@ -261,39 +331,17 @@ class FastSearch {
     }
   }
 
-  // Tails in solution order: the first move after phase 2 is a clockwise quarter turn off the
-  // U-D axis (its other powers differ from it by a phase-2 move, and U-D turns are phase-2
-  // moves), each later one follows the one before as in any solution. `before` is the tail's
-  // cube so far, and `beforeTurned` the same turned about the U-D axis.
-  void addTails(int direction, int length, int placed, std::int8_t (&tail)[kMostPreMoves],
-                const ParsedCube& before, const ParsedCube& beforeTurned) {
-    if (placed == length || placed == kMostPreMoves) {
-      addStart(direction, length, tail, composedCube(before, seen_[direction]),
-               composedCube(beforeTurned, seenTurned_[direction]));
-      return;
-    }
-    for (int move = 0; move < kFaceTurnCount; ++move) {
-      const int face = move / kTurnAmounts;
-      if (placed == 0) {
-        if (move % kTurnAmounts != 0 || face == kFaceU || face == kFaceD) continue;
-      } else if (!followsAllowed(face, tail[placed - 1] / kTurnAmounts)) {
-        continue;
-      }
-      tail[placed] = static_cast<std::int8_t>(move);
-      addTails(direction, length, placed + 1, tail, composedCube(before, faceTurnCube(move)),
-               composedCube(beforeTurned, faceTurnCube(conjugateMoves_[move])));
-    }
-  }
-
-  void addStart(int direction, int tailLength, const std::int8_t (&tail)[kMostPreMoves],
-                const ParsedCube& cube, const ParsedCube& turnedCube) {
+  // `stored` is the tail if it is kept for the whole search, null otherwise.
+  void addStart(int direction, const TailCube& tail, const TailCube* stored) {
     if (startCount_ >= kMostStarts) return;
     Start& start = starts_[startCount_++];
     start.direction = direction;
-    start.tailLength = tailLength;
-    std::copy_n(tail, kMostPreMoves, start.tail);
-    const Phase1Coordinates c = phase1CoordinatesOf(cube);
-    const Phase1Coordinates turned = phase1CoordinatesOf(turnedCube);
+    start.tailLength = tail.length;
+    start.tailCube = stored;
+    std::copy_n(tail.moves, kMostPreMoves, start.tail);
+    const Phase1Coordinates c = phase1CoordinatesOf(composedCube(tail.cube, seen_[direction]));
+    const Phase1Coordinates turned =
+        phase1CoordinatesOf(composedCube(tail.turned, seenTurned_[direction]));
     start.root = {c.twist, c.flip, c.location, turned.twist, turned.flip, 0};
     const Root& root = start.root;
     start.root.lowerBound = phase1Bound(phase1Entries(
@@ -305,8 +353,12 @@ class FastSearch {
   // starts are never searched, and the ranks take most of a start's setup.
   void learnPermutations(Start& start) const {
     ParsedCube cube = seen_[start.direction];
-    for (int i = start.tailLength - 1; i >= 0; --i)
-      cube = composedCube(faceTurnCube(start.tail[i]), cube);
+    if (start.tailCube != nullptr) {
+      cube = composedCube(start.tailCube->cube, cube);
+    } else {
+      for (int i = start.tailLength - 1; i >= 0; --i)
+        cube = composedCube(faceTurnCube(start.tail[i]), cube);
+    }
     CubeCoordinates c{};
     computeCoordinates(cube, c);
     start.permutations = {c.CornerPermutation, c.UpSliceEdgePosition, c.DownSliceEdgePosition,
@@ -615,6 +667,7 @@ class FastSearch {
   int startCount_ = 0;
   int startsBuilt_ = -1;  // starts with up to this many pre-moves are in starts_
   const Start* current_ = nullptr;
+  const std::vector<TailCube>& tails_ = allTails();
   // permutations_[i]: after the first i phase-1 moves; valid up to replayValid_.
   Permutations permutations_[kStackSize + 1] = {};
   int replayValid_ = 0;
