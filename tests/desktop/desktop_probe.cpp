@@ -11,9 +11,9 @@
 //     the mouse on it. Exit 2 when the picture cannot be read.
 //   desktop_probe close WINDOW-ID
 //     Asks the X window to close as its close box would (WM_DELETE_WINDOW).
-//   desktop_probe maximize WINDOW-ID
-//     Asks the window manager to maximize the window, as its title bar's maximize button or a
-//     task bar does (_NET_WM_STATE).
+//   desktop_probe maximize|restore WINDOW-ID
+//     Asks the window manager to maximize the window, or to restore it from maximized, as its
+//     title bar's buttons or a task bar do (_NET_WM_STATE).
 //   desktop_probe fits PICTURE.png
 //     Says whether the picture of the main window shows the whole cube centred in the black
 //     client area below the menu bar, in its own shape (not stretched to the client's) and
@@ -338,11 +338,12 @@ bool WindowId(const char* id, unsigned long* window) {
   return true;
 }
 
-int MaximizeWindow(const char* id) {
+int MaximizeWindow(const char* id, bool maximize) {
   unsigned long window = 0;
   if (!WindowId(id, &window)) return kBroken;
   Display* display = OpenDisplay();
   if (display == nullptr) return kBroken;
+  constexpr long kRemove = 0;
   constexpr long kAdd = 1;
   constexpr long kFromApplication = 1;
   XEvent event{};
@@ -350,7 +351,7 @@ int MaximizeWindow(const char* id) {
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = kAdd;
+  event.xclient.data.l[0] = maximize ? kAdd : kRemove;
   event.xclient.data.l[1] =
       static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
   event.xclient.data.l[2] =
@@ -460,13 +461,14 @@ int main(int argc, char** argv) {
   if (command == "faces" && argc == 4) return CheckFaces(argv[2], argv[3]);
   if (command == "where" && argc == 6) return FindSticker(argv[2], argv[3], argv[4], argv[5]);
   if (command == "close" && argc == 3) return CloseWindow(argv[2]);
-  if (command == "maximize" && argc == 3) return MaximizeWindow(argv[2]);
+  if (command == "maximize" && argc == 3) return MaximizeWindow(argv[2], true);
+  if (command == "restore" && argc == 3) return MaximizeWindow(argv[2], false);
   if (command == "fits" && argc == 3) return CheckFits(argv[2]);
   std::fprintf(stderr,
                "usage: desktop_probe faces PICTURE.png solved|top-turned|mixed\n"
                "       desktop_probe where PICTURE.png top|front|left ROW COLUMN\n"
                "       desktop_probe close WINDOW-ID\n"
-               "       desktop_probe maximize WINDOW-ID\n"
+               "       desktop_probe maximize|restore WINDOW-ID\n"
                "       desktop_probe fits PICTURE.png\n");
   return kBroken;
 }
