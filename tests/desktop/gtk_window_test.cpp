@@ -18,6 +18,7 @@
 #include "platform/win_api.h"
 // Last: the X headers define names such as None and Status as macros.
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gdk/gdkx.h>
 
 namespace quorb::platform {
@@ -455,6 +456,100 @@ TEST_F(GtkWindowTest, TwoQuickClicksAreAClickAndADoubleClick) {
   }
   EXPECT_EQ(buttons,
             (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+}
+
+// The pixel at the client area's centre as the screen shows it, whatever window is on top.
+guint32 ScreenPixelAtCentre(GtkWidget* area) {
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(area), &x, &y);
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_get_from_window(gdk_get_default_root_window(),
+                                 x + gtk_widget_get_allocated_width(area) / 2,
+                                 y + gtk_widget_get_allocated_height(area) / 2, 1, 1);
+  if (pixbuf == nullptr) return 0xFFFFFFFFu;
+  const guchar* p = gdk_pixbuf_get_pixels(pixbuf);
+  const guint32 rgb = (static_cast<guint32>(p[0]) << 16) | (static_cast<guint32>(p[1]) << 8) | p[2];
+  g_object_unref(pixbuf);
+  return rgb;
+}
+
+// While the program is busy (KeepResponsive, as a search calls it), a window laid over the
+// client area and taken away again is painted over from the last frame, but a key and a click
+// given meanwhile reach the program only when it reads its messages again, in order; the key
+// is told ahead through GetAsyncKeyState.
+TEST_F(GtkWindowTest, WhileTheProgramIsBusyExposesArePaintedAndInputWaitsInOrder) {
+  GtkWidget* drawing = area();
+  ASSERT_NE(drawing, nullptr);
+  SendMessage(window_, kPaintNow, RGB(0, 160, 0), 0);
+  ASSERT_EQ(ScreenPixelAtCentre(drawing), 0x00A000u);
+  Display* display = GDK_DISPLAY_XDISPLAY(gtk_widget_get_display(drawing));
+  const Window toplevel = GDK_WINDOW_XID(gdk_window_get_toplevel(gtk_widget_get_window(drawing)));
+  XSetInputFocus(display, toplevel, RevertToParent, CurrentTime);
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(drawing), &x, &y);
+  XTestFakeMotionEvent(display, -1, x + 40, y + 50, CurrentTime);
+  XSync(display, False);
+  ASSERT_TRUE(LoopUntil([&] { return gtk_window_is_active(ToolkitWindow()) != FALSE; }))
+      << "the window did not get the keyboard";
+  DispatchPendingMessages();
+  {
+    std::lock_guard<std::mutex> lock(g_receivedMutex);
+    g_received.clear();
+  }
+  GetAsyncKeyState(VK_ESCAPE);  // forgets earlier presses
+
+  // Busy from here on: only KeepResponsive, no message loop.
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0xFF00FF;
+  const Window cover = XCreateWindow(
+      display, DefaultRootWindow(display), x, y, static_cast<unsigned>(gtk_widget_get_allocated_width(drawing)),
+      static_cast<unsigned>(gtk_widget_get_allocated_height(drawing)), 0, CopyFromParent,
+      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  ASSERT_EQ(ScreenPixelAtCentre(drawing), 0xFF00FFu) << "the cover is not over the window";
+  XDestroyWindow(display, cover);
+  XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Escape), True, CurrentTime);
+  XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_7), True, CurrentTime);
+  XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_7), False, CurrentTime);
+  XTestFakeButtonEvent(display, 1, 1, CurrentTime);
+  XTestFakeButtonEvent(display, 1, 0, CurrentTime);
+  XSync(display, False);
+  bool escapeTold = false;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while ((!escapeTold || ScreenPixelAtCentre(drawing) != 0x00A000u) &&
+         std::chrono::steady_clock::now() < deadline) {
+    KeepResponsive();
+    if ((GetAsyncKeyState(VK_ESCAPE) & 1) != 0) escapeTold = true;
+  }
+  EXPECT_TRUE(escapeTold) << "Escape was not told while the program was busy";
+  EXPECT_EQ(ScreenPixelAtCentre(drawing), 0x00A000u) << "the covered part was not painted again";
+  EXPECT_EQ(GetKeyState(VK_ESCAPE), 0) << "the key's message went ahead of the program";
+  EXPECT_NE(GetAsyncKeyState(VK_ESCAPE) & 0x8000, 0) << "Escape is held";
+  EXPECT_TRUE(ReceivedOf(WM_KEYDOWN).empty());
+  EXPECT_TRUE(ReceivedOf(WM_LBUTTONDOWN).empty());
+
+  // Idle again: everything arrives, in the order it was given.
+  XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Escape), False, CurrentTime);
+  XFlush(display);
+  ASSERT_TRUE(LoopUntil([] { return ReceivedOf(WM_LBUTTONUP).size() == 1; }));
+  DispatchPendingMessages();
+  std::vector<UINT> input;
+  std::vector<WPARAM> keys;
+  {
+    std::lock_guard<std::mutex> lock(g_receivedMutex);
+    for (const Received& r : g_received) {
+      if (r.message == WM_KEYDOWN) keys.push_back(r.wParam);
+      if (r.message == WM_KEYDOWN || r.message == WM_LBUTTONDOWN || r.message == WM_LBUTTONUP) {
+        input.push_back(r.message);
+      }
+    }
+  }
+  EXPECT_EQ(keys, (std::vector<WPARAM>{VK_ESCAPE, '7'}));
+  EXPECT_EQ(input, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
 // A source of the toolkit's loop that only counts the loop's turns: each turn checks it.
