@@ -61,8 +61,8 @@ void RotateTwoAxis(int x, int y) {
 }
 
 // Always from the press state, never accumulated: going back to the press point gives back the
-// press orientation.
-// The ball lies over the picture's area as it would over a whole client of that size.
+// press orientation. The ball lies over the picture's area as it would over a whole client of
+// that size.
 void RotateTrackball(int x, int y) {
   const PictureArea area =
       PictureAreaOf(g_frameWidth - kFrameWidthExtra, g_frameHeight - kFrameHeightExtra);
