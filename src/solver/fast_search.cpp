@@ -438,6 +438,7 @@ class FastSearch {
     const std::uint16_t* twistRow = twistNext_.row(static_cast<int>(node.twist));
     const std::uint16_t* flipRow = flipNext_.row(static_cast<int>(node.flip));
     const std::uint16_t* locationRow = locationNext_.row(static_cast<int>(node.location));
+    if (left == 1) return lastPhase1Move(twistRow, flipRow, locationRow, lastFace, level);
     const std::uint16_t* conjugateTwistRow = twistNext_.row(static_cast<int>(node.conjugateTwist));
     const std::uint16_t* conjugateFlipRow = flipNext_.row(static_cast<int>(node.conjugateFlip));
     // The children's table entries are asked for all at once, so that the reads overlap
@@ -485,6 +486,24 @@ class FastSearch {
       moves_[level] = child.move;
       replayValid_ = std::min(replayValid_, level);
       if (phase1(child, left - 1, level + 1)) return true;
+    }
+    return false;
+  }
+
+  // The last move must reach the phase-2 subgroup, where all three coordinates are 0, so the
+  // tables need not be asked. It is a quarter turn off the U-D axis: a phase-2 move there
+  // only repeats a shorter phase-1 end.
+  bool lastPhase1Move(const std::uint16_t* twistRow, const std::uint16_t* flipRow,
+                      const std::uint16_t* locationRow, int lastFace, int level) {
+    for (int face = 0; face < kFaceCount; ++face) {
+      if (!followsAllowed(face, lastFace) || face == kFaceU || face == kFaceD) continue;
+      for (int amount = 0; amount < kTurnAmounts; amount += kTurnAmounts - 1) {
+        const int move = face * kTurnAmounts + amount;
+        if ((twistRow[move] | flipRow[move] | locationRow[move]) != 0) continue;
+        moves_[level] = move;
+        replayValid_ = std::min(replayValid_, level);
+        if (phase1End(level + 1, face)) return true;
+      }
     }
     return false;
   }

@@ -20,7 +20,8 @@ std::uint8_t entry(const std::uint8_t* data, std::size_t i) {
 }
 void setEntry(std::uint8_t* data, std::size_t i, std::uint8_t value) {
   const unsigned shift = (i & 1u) * 4u;
-  data[i >> 1] = static_cast<std::uint8_t>((data[i >> 1] & ~(0xFu << shift)) | (value << shift));
+  const unsigned kept = data[i >> 1] & ~(0xFu << shift);
+  data[i >> 1] = static_cast<std::uint8_t>(kept | (static_cast<unsigned>(value) << shift));
 }
 
 // The phase-2 face turn i seen through symmetry s, as a phase-2 index.
