@@ -1,9 +1,9 @@
 // Feeds arbitrary arguments to quorbcube's command-line parser: the input split at NUL bytes is
 // the argument list after the program's name (each NUL ends an argument; "" is no arguments).
 // Whatever the arguments, the parser must return without a crash or a sanitizer report, and
-// its answer must agree with them: the window opens only without arguments, a problem comes
-// with bad usage alone, and a script runs only with --headless and is the word after its
-// --script or -e.
+// its answer must agree with them: the window opens only without arguments or with a settings
+// file alone, a problem comes with bad usage alone, a script runs only with --headless and is
+// the word after its --script or -e, and a settings file is the word after --settings.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,14 +29,18 @@ bool Has(const std::vector<std::string>& arguments, std::string_view word) {
   return false;
 }
 
-// Some argument is the script option of `source` followed by `script`.
-bool NamesScript(const std::vector<std::string>& arguments, ScriptSource source,
-                 const std::string& script) {
-  const std::string_view option = source == ScriptSource::kFile ? "--script" : "-e";
+// Some argument is `option` followed by `word`.
+bool Names(const std::vector<std::string>& arguments, std::string_view option,
+           const std::string& word) {
   for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-    if (arguments[i] == option && arguments[i + 1] == script) return true;
+    if (arguments[i] == option && arguments[i + 1] == word) return true;
   }
   return false;
+}
+
+bool NamesScript(const std::vector<std::string>& arguments, ScriptSource source,
+                 const std::string& script) {
+  return Names(arguments, source == ScriptSource::kFile ? "--script" : "-e", script);
 }
 
 }  // namespace
@@ -57,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CommandLine line =
       quorb::script::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 
-  Check((line.action == CommandLineAction::kOpenDisplay) == arguments.empty());
+  const bool settingsAlone =
+      arguments.size() == 2 && arguments[0] == "--settings" && !arguments[1].empty();
+  Check((line.action == CommandLineAction::kOpenDisplay) == (arguments.empty() || settingsAlone));
+  if (!line.settings.empty()) Check(Names(arguments, "--settings", line.settings));
   Check((line.action == CommandLineAction::kBadUsage) == !line.problem.empty());
   if (line.action == CommandLineAction::kPrintHelp) {
     Check(Has(arguments, "--help") || Has(arguments, "-h"));
