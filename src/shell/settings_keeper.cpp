@@ -75,10 +75,6 @@ void UseSettingsFile(std::string path) {
   TheKeeper().path = std::move(path);
 }
 
-const std::string& SettingsFile() {
-  return TheKeeper().path;
-}
-
 std::string UserSettingsPath() {
   gchar* path =
       g_build_filename(g_get_user_config_dir(), kSettingsFolder, kSettingsFileName, nullptr);

@@ -13,7 +13,6 @@ namespace quorb {
 // The file this run reads and writes; empty (as at first) for none, so that nothing is read or
 // written. Given before StartProgram.
 void UseSettingsFile(std::string path);
-const std::string& SettingsFile();
 
 // Where the desktop keeps one user's settings: $XDG_CONFIG_HOME/quorbcube/settings.ini, with
 // ~/.config when the variable is unset.
