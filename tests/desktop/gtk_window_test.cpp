@@ -396,6 +396,51 @@ TEST_F(GtkWindowTest, TheClientAreaHasTheProgramsSizeAndTheUsersSizingSendsWmSiz
   EXPECT_EQ(client.bottom, wantedHeight);
 }
 
+// The desktop tells each step of a drag of the frame as a new size and nothing when it ends:
+// the sizes that come one after another are one size-move loop, which ends once they pause.
+TEST_F(GtkWindowTest, TheUsersSizingIsOneSizeMoveLoopEndedWhenTheSizesPause) {
+  GtkWidget* drawing = area();
+  ASSERT_NE(drawing, nullptr);
+  RECT client;
+  ASSERT_NE(GetClientRect(window_, &client), 0);
+  ASSERT_TRUE(LoopUntil([&] {
+    return gtk_widget_get_allocated_width(drawing) == client.right &&
+           gtk_widget_get_allocated_height(drawing) == client.bottom;
+  }));
+  {
+    std::lock_guard<std::mutex> lock(g_receivedMutex);
+    g_received.clear();
+  }
+  GtkWindow* window = ToolkitWindow();
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window, &width, &height);
+  const int wantedWidth = client.right + 50;
+  for (int step = 10; step <= 50; step += 10) {
+    gtk_window_resize(window, width + step, height);
+    LoopUntil([&] { return gtk_widget_get_allocated_width(drawing) == client.right + step; });
+  }
+  EXPECT_TRUE(LoopUntil([&] { return !ReceivedOf(WM_EXITSIZEMOVE).empty(); }))
+      << "the sizing did not end";
+  std::vector<UINT> loop;
+  {
+    std::lock_guard<std::mutex> lock(g_receivedMutex);
+    for (const Received& r : g_received) {
+      if (r.message == WM_ENTERSIZEMOVE || r.message == WM_EXITSIZEMOVE ||
+          r.message == WM_SIZE) {
+        loop.push_back(r.message);
+      }
+    }
+  }
+  ASSERT_GE(loop.size(), 3u);
+  EXPECT_EQ(loop.front(), WM_ENTERSIZEMOVE);
+  EXPECT_EQ(loop.back(), WM_EXITSIZEMOVE);
+  EXPECT_EQ(std::count(loop.begin(), loop.end(), WM_ENTERSIZEMOVE), 1);
+  EXPECT_EQ(std::count(loop.begin(), loop.end(), WM_EXITSIZEMOVE), 1);
+  ASSERT_NE(GetClientRect(window_, &client), 0);
+  EXPECT_EQ(client.right, wantedWidth);
+}
+
 TEST_F(GtkWindowTest, AWindowThatTheProgramSquaresEndsUpSquareOnTheScreen) {
   GtkWidget* drawing = area();
   ASSERT_NE(drawing, nullptr);
