@@ -272,8 +272,7 @@ void SizeStep(HWND window, const RECT& proposed, WPARAM edge) {
 
 // The outer rectangle for the client size aimed at, and the edge that a drag to it takes: the
 // right or bottom edge, or the bottom-right corner when both change.
-bool ClientProposal(HWND window, int clientWidth, int clientHeight, RECT* proposed,
-                    WPARAM* edge) {
+bool ClientProposal(HWND window, int clientWidth, int clientHeight, RECT* proposed, WPARAM* edge) {
   RECT outer;
   RECT client;
   if (GetWindowRect(window, &outer) == 0 || GetClientRect(window, &client) == 0) return false;

@@ -49,8 +49,8 @@ void RestoreInternal(HWND window) {
     w->style &= ~WS_MAXIMIZE;
     rect = w->restoreRect;
   }
-  SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
-               rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace

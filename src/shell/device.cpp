@@ -98,9 +98,8 @@ bool InitDevice() {
   }
 
   // The cube is drawn into the picture's area of the back buffer; the rest stays black.
-  const PictureArea area =
-      PictureAreaOf(static_cast<int>(g_presentParams.BackBufferWidth),
-                    static_cast<int>(g_presentParams.BackBufferHeight));
+  const PictureArea area = PictureAreaOf(static_cast<int>(g_presentParams.BackBufferWidth),
+                                         static_cast<int>(g_presentParams.BackBufferHeight));
   d3d9::D3DVIEWPORT9 viewport;
   g_device->GetViewport(&viewport);
   viewport.X = static_cast<std::uint32_t>(area.left);

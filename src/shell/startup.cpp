@@ -127,9 +127,9 @@ bool StartProgram(platform::HINSTANCE instance) {
   g_frameHeight = kStartFrameSize;
   const platform::SIZE start =
       MainWindowStartSize(platform::GetSystemMetrics(platform::SM_CYSCREEN));
-  g_mainWindow = platform::CreateWindowEx(0, kMainWindowClass, kMainWindowTitle,
-                                          platform::WS_OVERLAPPEDWINDOW, 0, 0, start.cx, start.cy,
-                                          nullptr, g_mainMenu, instance, nullptr);
+  g_mainWindow =
+      platform::CreateWindowEx(0, kMainWindowClass, kMainWindowTitle, platform::WS_OVERLAPPEDWINDOW,
+                               0, 0, start.cx, start.cy, nullptr, g_mainMenu, instance, nullptr);
   g_mainWindowTarget.SetWindow(g_mainWindow);
   platform::SetMenuAccelerators(g_mainWindow, g_mainAccelerators);
   // Before the window is shown, so that its first WM_SIZE already has the remembered size.

@@ -162,8 +162,7 @@ void DrawArrow() {
 // back buffer, the bands beside it are cleared through the whole buffer's viewport first.
 void ClearBackBuffer() {
   const d3d9::D3DPRESENT_PARAMETERS& buffer = g_device->PresentParameters();
-  if (g_viewport.Width != buffer.BackBufferWidth ||
-      g_viewport.Height != buffer.BackBufferHeight) {
+  if (g_viewport.Width != buffer.BackBufferWidth || g_viewport.Height != buffer.BackBufferHeight) {
     d3d9::D3DVIEWPORT9 whole = g_viewport;
     whole.X = 0;
     whole.Y = 0;

@@ -426,8 +426,8 @@ int CheckFits(const char* path) {
   // The cube's own shape: its eight corners through the camera, on a square picture.
   double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
   for (int corner = 0; corner < 8; ++corner) {
-    const Point p = Project(Vec{(corner & 1) ? 1.0 : -1.0, (corner & 2) ? 1.0 : -1.0,
-                                (corner & 4) ? 1.0 : -1.0});
+    const Point p = Project(
+        Vec{(corner & 1) ? 1.0 : -1.0, (corner & 2) ? 1.0 : -1.0, (corner & 4) ? 1.0 : -1.0});
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
@@ -436,10 +436,11 @@ int CheckFits(const char* path) {
   const double shape = (boxWidth / boxHeight) / ((maxX - minX) / (maxY - minY));
   const double rowRepeats = RepeatedShare(picture, xs, ys, true);
   const double columnRepeats = RepeatedShare(picture, xs, ys, false);
-  std::printf("client %dx%d, cube %.0fx%.0f, margins left %.0f right %.0f top %.0f bottom %.0f, "
-              "shape %.3f, repeated rows %.3f columns %.3f\n",
-              clientWidth, clientHeight, boxWidth, boxHeight, left, right, top, bottom, shape,
-              rowRepeats, columnRepeats);
+  std::printf(
+      "client %dx%d, cube %.0fx%.0f, margins left %.0f right %.0f top %.0f bottom %.0f, "
+      "shape %.3f, repeated rows %.3f columns %.3f\n",
+      clientWidth, clientHeight, boxWidth, boxHeight, left, right, top, bottom, shape, rowRepeats,
+      columnRepeats);
   // Whole: clear of every edge. Centred across, and with room above and below. Its shape:
   // the picture may be up to the slack of a square frame's client wider than tall, no more.
   const bool whole = left > 2 && right > 2 && top > 2 && bottom > 2;

@@ -426,8 +426,7 @@ TEST_F(GtkWindowTest, TheUsersSizingIsOneSizeMoveLoopEndedWhenTheSizesPause) {
   {
     std::lock_guard<std::mutex> lock(g_receivedMutex);
     for (const Received& r : g_received) {
-      if (r.message == WM_ENTERSIZEMOVE || r.message == WM_EXITSIZEMOVE ||
-          r.message == WM_SIZE) {
+      if (r.message == WM_ENTERSIZEMOVE || r.message == WM_EXITSIZEMOVE || r.message == WM_SIZE) {
         loop.push_back(r.message);
       }
     }
