@@ -33,9 +33,10 @@ extern platform::HACCEL g_mainAccelerators;
 
 // The window size record: client width + kFrameWidthExtra and client height +
 // kFrameHeightExtra, kept current by WM_SIZE and WM_SIZING. The back buffer is created as
-// (g_frameWidth - 8) x (g_frameHeight - 46), picking divides by g_frameWidth - 10 (the client
-// width - 2) and g_frameHeight - 46, and the square sizing compares outer sizes with these
-// values, so the two offsets must stay exactly what they are for all of those to agree.
+// (g_frameWidth - 8) x (g_frameHeight - 46), picking divides by the width of the picture's
+// area less 2 and by its height (for the client of a square frame, the whole client:
+// g_frameWidth - 10 and g_frameHeight - 46), and the square sizing compares outer sizes with
+// these values, so the two offsets must stay exactly what they are for all of those to agree.
 inline constexpr int kFrameWidthExtra = 8;
 inline constexpr int kFrameHeightExtra = 46;
 inline constexpr int kStartFrameSize = 400;  // both values before the first WM_SIZE
