@@ -31,6 +31,10 @@ constexpr FixedRow kKeysAndMouse[] = {
     {"u d f b l r", "turn that face clockwise, as seen from the face"},
     {"U D F B L R (with Shift)", "turn that face anticlockwise"},
     {"s", "Step Solve, once the solver's tables are built"},
+    {"Esc",
+     "during a search, stops it and plays the best solution found so far; during a solution, "
+     "typed moves or a scramble played at once, stops after the turn under way (Step Solve "
+     "goes on with a solution's rest)"},
     {"A key while the left button drags a slice", "is dropped"},
     {"Left button, Rotate Side Style Drag",
      "press on a sticker and drag along its face; the slice follows and snaps to the nearest "
