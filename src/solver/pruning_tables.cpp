@@ -19,17 +19,6 @@ bool PruningTable::allocate(std::int32_t reservedRows, std::int32_t firstRange,
   return data_ != nullptr;
 }
 
-bool NibbleTable::pack(const PruningTable& bytes, const BuildContext& context) {
-  entries_ = bytes.entries();
-  data_ = context.allocate<std::uint8_t>((entries_ + 1) / 2);
-  if (data_ == nullptr) return false;
-  const std::uint8_t* from = bytes.data();
-  for (std::size_t i = 0; i + 1 < entries_; i += 2)
-    data_[i / 2] = static_cast<std::uint8_t>(from[i] | (from[i + 1] << kNibbleBits));
-  if (entries_ % 2 != 0) data_[entries_ / 2] = from[entries_ - 1];
-  return true;
-}
-
 namespace {
 
 // One coordinate of a pair: its successor table and its goal set.
@@ -308,10 +297,6 @@ TableBuildStatus buildPruningTables(PruningTables& tables, const SuccessorTables
   status = build(tables.TwistFlipTable, twist.range, twist, flip, kMoveCount, phase1Costs,
                  twistFlipProgress(context));
   if (status != TableBuildStatus::kBuilt) return status;
-  if (!tables.TwistLocationNibbles.pack(tables.TwistLocationTable, context) ||
-      !tables.FlipLocationNibbles.pack(tables.FlipLocationTable, context) ||
-      !tables.TwistFlipNibbles.pack(tables.TwistFlipTable, context))
-    return TableBuildStatus::kOutOfMemory;
   context.report(92);
 
   context.print("\n - corner permutations (phase 1): none\n");

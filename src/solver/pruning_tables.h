@@ -54,31 +54,6 @@ class PruningTable {
   std::int32_t secondRange_ = 0;
 };
 
-// The three phase-1 tables again, two entries a byte (the low nibble holds the even index),
-// for fast search: half the bytes stay in the cache more often, and the search is bound by
-// these reads. Phase-1 entries are at most 12 (the phase-1 diameter, within 4 bits); a test
-// checks every entry against the byte table. Packed from the byte tables after they are
-// built: 541,283 + 506,880 + 2,239,488 bytes.
-class NibbleTable {
- public:
-  bool pack(const PruningTable& bytes, const BuildContext& context);
-  bool exists() const { return data_ != nullptr; }
-  void release() { data_.reset(); }
-  std::int32_t at(std::size_t index) const { return entryOf(data_.get(), index); }
-  static std::int32_t entryOf(const std::uint8_t* data, std::size_t index) {
-    return (data[index >> 1] >> ((index & 1u) * kNibbleBits)) & kNibbleMask;
-  }
-  const std::uint8_t* data() const { return data_.get(); }
-  std::size_t entries() const { return entries_; }
-
-  static constexpr unsigned kNibbleBits = 4;
-  static constexpr std::int32_t kNibbleMask = 0xF;
-
- private:
-  std::unique_ptr<std::uint8_t[]> data_;
-  std::size_t entries_ = 0;
-};
-
 struct PruningTables {
   bool bigFlips = false;   // EdgeFlip range above 2048
   bool bigTwists = false;  // CornerTwist range above 2187
@@ -87,13 +62,9 @@ struct PruningTables {
   PruningTable TwistFlipTable;
   PruningTable MiddleCornerTable;
   PruningTable MiddleUpDownTable;
-  NibbleTable TwistLocationNibbles;
-  NibbleTable FlipLocationNibbles;
-  NibbleTable TwistFlipNibbles;
 };
 
-// Builds the five tables (and the nibble copies of phase 1's) for complete cubes, writing
-// the build log and reporting 53..97.
+// Builds the five tables for complete cubes, writing the build log and reporting 53..97.
 TableBuildStatus buildPruningTables(PruningTables& tables, const SuccessorTables& successors,
                                     const MoveCostTable& costs, const CubeCoordinates& coordinates,
                                     const BuildContext& context);

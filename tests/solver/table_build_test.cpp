@@ -148,7 +148,7 @@ TEST_F(TableBuildTest, ProgressRisesThroughEveryStepAndEndsAt100) {
   expected.insert(expected.end(), {50, 53, 56, 59});
   for (std::int32_t p = 59; p <= 66; ++p) expected.push_back(p);  // twist-flip level 7
   for (std::int32_t p = 67; p <= 90; ++p) expected.push_back(p);  // twist-flip level 8
-  expected.insert(expected.end(), {91, 92, 94, 97, 100});  // 92: the nibble copies
+  expected.insert(expected.end(), {91, 92, 94, 97, 100});  // 92: twist-flip done
   EXPECT_EQ(sharedBuild().progress, expected);
 }
 
@@ -218,39 +218,28 @@ TEST_F(TableBuildTest, EveryPruningEntryIsReachedAndOnlyTheGoalIsZero) {
   }
 }
 
-// Fast search reads the phase-1 tables from their nibble copies: each copy holds every
-// entry of its byte table, the odd last entry of TwistLocationTable included, in half the
-// bytes (rounded up), and no phase-1 entry needs more than four bits (the phase-1 diameter
-// is 12).
-TEST_F(TableBuildTest, NibbleCopiesHoldEveryPhase1EntryOfTheByteTables) {
+// Fast search packs the phase-1 tables two entries a byte: no phase-1 entry needs more than
+// four bits (the phase-1 diameter is 12), and each table reaches past its goal.
+TEST_F(TableBuildTest, Phase1EntriesFitInFourBits) {
   const PruningTables& p = tables().pruningTables;
-  struct Copy {
+  struct Phase1Table {
     const char* name;
     const PruningTable& bytes;
-    const NibbleTable& nibbles;
     std::size_t entries;
   };
-  const Copy copies[] = {
-      {"TwistLocationTable", p.TwistLocationTable, p.TwistLocationNibbles, 1082565},
-      {"FlipLocationTable", p.FlipLocationTable, p.FlipLocationNibbles, 1013760},
-      {"TwistFlipTable", p.TwistFlipTable, p.TwistFlipNibbles, 4478976},
+  const Phase1Table phase1[] = {
+      {"TwistLocationTable", p.TwistLocationTable, 1082565},
+      {"FlipLocationTable", p.FlipLocationTable, 1013760},
+      {"TwistFlipTable", p.TwistFlipTable, 4478976},
   };
-  for (const Copy& copy : copies) {
-    ASSERT_TRUE(copy.nibbles.exists()) << copy.name;
-    ASSERT_EQ(copy.nibbles.entries(), copy.entries) << copy.name;
-    const std::uint8_t* bytes = copy.bytes.data();
-    std::int32_t largest = 0;
-    for (std::size_t i = 0; i < copy.entries; ++i) {
-      ASSERT_EQ(copy.nibbles.at(i), bytes[i]) << copy.name << " entry " << i;
-      ASSERT_EQ(NibbleTable::entryOf(copy.nibbles.data(), i), bytes[i]) << copy.name;
-      largest = std::max<std::int32_t>(largest, bytes[i]);
-    }
-    EXPECT_LE(largest, 12) << copy.name;
-    EXPECT_GT(largest, 0) << copy.name;
-    EXPECT_EQ(copy.nibbles.at(0), 0) << copy.name;
+  for (const Phase1Table& table : phase1) {
+    ASSERT_EQ(table.bytes.entries(), table.entries) << table.name;
+    const std::uint8_t* bytes = table.bytes.data();
+    const std::int32_t largest = *std::max_element(bytes, bytes + table.entries);
+    EXPECT_LE(largest, 12) << table.name;
+    EXPECT_GT(largest, 0) << table.name;
+    EXPECT_EQ(bytes[0], 0) << table.name;
   }
-  // The last byte of the odd-sized copy holds its last entry in the low nibble only.
-  EXPECT_EQ(p.TwistLocationNibbles.data()[1082565 / 2] >> NibbleTable::kNibbleBits, 0);
 }
 
 // An entry is the least cost to the goal: no move leads to an entry more than its cost
