@@ -277,8 +277,6 @@ class FastSearch {
   }
 
  private:
-  // Passes over the phase-1 depths, the directions interleaved at each; a pass that the cap
-  // on phase 2 may have kept from a solution is followed by one without the cap.
   // Passes over the lengths (pre-moves and phase 1), the directions interleaved at each; a
   // pass that the cap on phase 2 may have kept from a solution is followed by one without
   // the cap.
