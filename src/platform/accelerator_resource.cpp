@@ -1,10 +1,10 @@
-// The accelerator resource parser: a small tokenizer and one loop over the rows of the block.
+// The accelerator resource parser: one loop over the rows of the block.
 #include "platform/detail/accelerator_resource.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 
+#include "platform/detail/resource_tokenizer.h"
 #include "platform/messages.h"
 
 namespace quorb::platform::detail {
@@ -55,118 +55,13 @@ constexpr std::array<Option, 5> kOptions{{
     {"ALT", FALT},
 }};
 
-struct Token {
-  enum class Type { kEnd, kWord, kString, kNumber, kComma, kOpen, kClose, kBad };
-  Type type = Type::kEnd;
-  std::string text;  // words in upper case
-  unsigned long number = 0;
-};
-
-class Tokenizer {
- public:
-  explicit Tokenizer(std::string_view text) : text_(text) {}
-
-  Token next() {
-    skipSpaceAndComments();
-    Token token;
-    if (pos_ >= text_.size()) return token;
-    const char c = text_[pos_];
-    if (c == ',') return single(Token::Type::kComma);
-    if (c == '{') return single(Token::Type::kOpen);
-    if (c == '}') return single(Token::Type::kClose);
-    if (c == '"') return quoted();
-    if (std::isdigit(static_cast<unsigned char>(c))) return number();
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') return word();
-    token.type = Token::Type::kBad;
-    return token;
-  }
-
- private:
-  Token single(Token::Type type) {
-    ++pos_;
-    Token token;
-    token.type = type;
-    return token;
-  }
-
-  void skipSpaceAndComments() {
-    while (pos_ < text_.size()) {
-      const char c = text_[pos_];
-      if (std::isspace(static_cast<unsigned char>(c))) {
-        ++pos_;
-      } else if (c == '#' || (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/')) {
-        while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-      } else {
-        return;
-      }
-    }
-  }
-
-  Token word() {
-    Token token;
-    token.type = Token::Type::kWord;
-    while (pos_ < text_.size() &&
-           (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
-      token.text.push_back(
-          static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_]))));
-      ++pos_;
-    }
-    if (token.text == "BEGIN") token.type = Token::Type::kOpen;
-    if (token.text == "END") token.type = Token::Type::kClose;
-    return token;
-  }
-
-  // A key's text: what stands between the quotes, on one line.
-  Token quoted() {
-    Token token;
-    token.type = Token::Type::kString;
-    ++pos_;
-    while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\n') {
-      token.text.push_back(text_[pos_++]);
-    }
-    if (pos_ >= text_.size() || text_[pos_] != '"') {
-      token.type = Token::Type::kBad;
-      return token;
-    }
-    ++pos_;
-    return token;
-  }
-
-  Token number() {
-    Token token;
-    token.type = Token::Type::kNumber;
-    int base = 10;
-    if (text_[pos_] == '0' && pos_ + 1 < text_.size() &&
-        (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X')) {
-      base = 16;
-      pos_ += 2;
-    }
-    bool any = false;
-    while (pos_ < text_.size()) {
-      const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-      int digit = -1;
-      if (std::isdigit(c)) digit = c - '0';
-      if (base == 16 && digit < 0 && std::isxdigit(c)) digit = std::tolower(c) - 'a' + 10;
-      if (digit < 0) break;
-      token.number =
-          token.number * static_cast<unsigned long>(base) + static_cast<unsigned long>(digit);
-      if (token.number > kMaxNumber) token.type = Token::Type::kBad;
-      any = true;
-      ++pos_;
-    }
-    if (!any || (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_])))) {
-      token.type = Token::Type::kBad;
-    }
-    return token;
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
+using Token = ResourceToken;
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : tokens_(text) { advance(); }
+  explicit Parser(std::string_view text) : tokens_(text, QuotedText::kRaw, kMaxNumber) {
+    advance();
+  }
 
   std::optional<std::vector<ACCEL>> parse() {
     // An optional "101 ACCELERATORS" or "ACCELERATORS" heading, as resource scripts have.
@@ -240,7 +135,7 @@ class Parser {
     return key != 0;
   }
 
-  Tokenizer tokens_;
+  ResourceTokenizer tokens_;
   Token current_;
 };
 
