@@ -238,8 +238,8 @@ class FastSearch {
         twistLocation_(tables.symmetryTables.twistLocation.get()),
         flipLocation_(tables.symmetryTables.flipLocation.get()),
         twistFlip_(tables.symmetryTables.twistFlip.get()),
-        middleCorner_(tables.pruningTables.MiddleCornerTable.data()),
-        middleUpDown_(tables.pruningTables.MiddleUpDownTable.data()),
+        cornerMiddle_(tables.cornerLayerTable.middleDistances.get()),
+        edgeMiddle_(tables.edgeLayerTable.middleDistances.get()),
         cornerLayer_(tables.cornerLayerTable),
         edgeLayer_(tables.edgeLayerTable) {
     for (int move = 0; move < kFaceTurnCount; ++move) {
@@ -365,12 +365,12 @@ class FastSearch {
   }
 
   void searchStart(Start& start, std::int32_t length) {
-    if (!start.permutationsKnown) learnPermutations(start);
     current_ = &start;
     direction_ = start.direction;
     usedLength_ = length;
     phase1Depth_ = length - start.tailLength;
-    permutations_[0] = start.permutations;
+    // The permutations are learnt at the first phase-1 end reached: most searches reach none.
+    rootPermutationsSet_ = false;
     replayValid_ = 0;
     const Root& root = start.root;
     phase1({-1, -1, root.twist, root.flip, root.location, root.conjugateTwist, root.conjugateFlip},
@@ -405,13 +405,35 @@ class FastSearch {
                      SymmetryTables::nibble(twistFlip_, e.at[3])});
   }
 
-  std::int32_t phase2Bound(std::uint32_t corners, std::uint32_t upDown,
-                           std::uint32_t middle) const {
-    const std::size_t row = static_cast<std::size_t>(middle) * kCornerPermutations;
-    return std::max({static_cast<std::int32_t>(middleCorner_[row + corners]),
-                     static_cast<std::int32_t>(middleUpDown_[row + upDown]),
-                     cornerLayer_.at(cornerLayer_.index(corners, upDown)),
-                     edgeLayer_.at(edgeLayer_.index(upDown, corners))});
+  // Where a phase-2 node's four entries are, all in the folded tables: the middle edges with
+  // the corners and with the up and down edges, then the two layer tables.
+  struct Phase2Entries {
+    std::size_t middleCorner;
+    std::size_t middleUpDown;
+    std::size_t cornerLayer;
+    std::size_t edgeLayer;
+  };
+
+  Phase2Entries phase2Entries(std::uint32_t corners, std::uint32_t upDown,
+                              std::uint32_t middle) const {
+    const std::uint32_t cornerClass = cornerLayer_.classOf(corners);
+    const std::uint32_t edgeClass = edgeLayer_.classOf(upDown);
+    return {cornerLayer_.middleIndex(cornerClass, middle),
+            edgeLayer_.middleIndex(edgeClass, middle), cornerLayer_.index(cornerClass, upDown),
+            edgeLayer_.index(edgeClass, corners)};
+  }
+
+  void prefetch(const Phase2Entries& e) const {
+    __builtin_prefetch(cornerMiddle_ + e.middleCorner);
+    __builtin_prefetch(edgeMiddle_ + e.middleUpDown);
+    __builtin_prefetch(cornerLayer_.distances.get() + e.cornerLayer / 2);
+    __builtin_prefetch(edgeLayer_.distances.get() + e.edgeLayer / 2);
+  }
+
+  std::int32_t phase2Bound(const Phase2Entries& e) const {
+    return std::max({static_cast<std::int32_t>(cornerMiddle_[e.middleCorner]),
+                     static_cast<std::int32_t>(edgeMiddle_[e.middleUpDown]),
+                     cornerLayer_.at(e.cornerLayer), edgeLayer_.at(e.edgeLayer)});
   }
 
   bool clockSaysStop() {
@@ -509,6 +531,13 @@ class FastSearch {
   [[gnu::noinline]] bool phase1End(int level, int lastFace) {
     const TransformationTables& moves = tables_.transformationTables;
     const SliceEdgeTables& slices = moves.sliceEdgeTables;
+    if (!rootPermutationsSet_) {
+      Start& start = *current_;
+      if (!start.permutationsKnown) learnPermutations(start);
+      permutations_[0] = start.permutations;
+      rootPermutationsSet_ = true;
+      replayValid_ = 0;
+    }
     for (int i = replayValid_; i < level; ++i) {
       const int m = moves_[i];
       const Permutations& before = permutations_[i];
@@ -525,30 +554,35 @@ class FastSearch {
     const std::int32_t budget = std::min(room, phase2Cap_);
     // Most ends fail on the corners already; the up and down edges' permutation, which takes
     // the slowest reads, is merged only for the others.
-    const std::size_t row = static_cast<std::size_t>(middle) * kCornerPermutations;
-    const std::int32_t cornerBound = middleCorner_[row + corners];
+    const std::int32_t cornerBound =
+        cornerMiddle_[cornerLayer_.middleIndex(cornerLayer_.classOf(corners), middle)];
     if (cornerBound > budget) {
       if (cornerBound <= room) capCut_ = true;
       return false;
     }
     const std::uint32_t upDown = slices.layerMerge.at(slices.upConversion.at(0, end.up),
                                                       slices.downConversion.at(0, end.down));
-    const std::int32_t bound =
-        std::max({cornerBound, static_cast<std::int32_t>(middleUpDown_[row + upDown]),
-                  cornerLayer_.at(cornerLayer_.index(corners, upDown)),
-                  edgeLayer_.at(edgeLayer_.index(upDown, corners))});
+    const std::int32_t bound = phase2Bound(phase2Entries(corners, upDown, middle));
     if (bound > budget) {
       if (bound <= room) capCut_ = true;
       return false;
     }
     ++statistics_.phase2Starts;
-    for (std::int32_t depth = bound; depth <= budget; ++depth) {
-      phase2Length_ = 0;
+    // One pass at the whole budget answers whether any phase 2 fits, which most ends do not;
+    // only when one does are the shorter budgets searched in turn for the shortest.
+    if (!phase2(corners, upDown, middle, budget, lastFace, 0)) {
+      if (budget < room) capCut_ = true;
+      return false;
+    }
+    std::int32_t found[kStackSize];
+    const int foundLength = phase2Length_;
+    std::copy_n(phase2Moves_, foundLength, found);
+    for (std::int32_t depth = bound; depth < foundLength; ++depth) {
       if (phase2(corners, upDown, middle, depth, lastFace, 0))
         return solutionFound(level, phase2Length_);
     }
-    if (budget < room) capCut_ = true;
-    return false;
+    std::copy_n(found, foundLength, phase2Moves_);
+    return solutionFound(level, foundLength);
   }
 
   bool phase2(std::uint32_t corners, std::uint32_t upDown, std::uint32_t middle, std::int32_t left,
@@ -564,24 +598,20 @@ class FastSearch {
     const std::uint16_t* upDownRow = upDownNext_.row(static_cast<int>(upDown));
     const std::uint16_t* middleRow = middleNext_.row(static_cast<int>(middle));
     Phase2Child children[kPhase2FaceTurns];
+    Phase2Entries entries[kPhase2FaceTurns];
     int count = 0;
     for (int i = 0; i < kPhase2FaceTurns; ++i) {
       const int move = kPhase2Moves[static_cast<std::size_t>(i)];
       const int face = move / kTurnAmounts;
       if (!followsAllowed(face, lastFace)) continue;
-      Phase2Child& child = children[count++];
+      Phase2Child& child = children[count];
       child = {move, face, cornersRow[i], upDownRow[i], middleRow[i]};
-      const std::size_t row = static_cast<std::size_t>(child.middle) * kCornerPermutations;
-      __builtin_prefetch(middleCorner_ + row + child.corners);
-      __builtin_prefetch(middleUpDown_ + row + child.upDown);
-      __builtin_prefetch(cornerLayer_.distances.get() +
-                         cornerLayer_.index(child.corners, child.upDown) / 2);
-      __builtin_prefetch(edgeLayer_.distances.get() +
-                         edgeLayer_.index(child.upDown, child.corners) / 2);
+      entries[count] = phase2Entries(child.corners, child.upDown, child.middle);
+      prefetch(entries[count++]);
     }
     for (int i = 0; i < count; ++i) {
       const Phase2Child& child = children[i];
-      const std::int32_t bound = phase2Bound(child.corners, child.upDown, child.middle);
+      const std::int32_t bound = phase2Bound(entries[i]);
       if (bound > left - 1) {
         // As in phase 1: the other powers of the face are out of reach too.
         if (bound > left) {
@@ -659,8 +689,8 @@ class FastSearch {
   const std::uint8_t* const twistLocation_;
   const std::uint8_t* const flipLocation_;
   const std::uint8_t* const twistFlip_;
-  const std::uint8_t* const middleCorner_;
-  const std::uint8_t* const middleUpDown_;
+  const std::uint8_t* const cornerMiddle_;  // the folded middle-edge rows of the layer tables
+  const std::uint8_t* const edgeMiddle_;
   const LayerTable& cornerLayer_;
   const LayerTable& edgeLayer_;
   int conjugateMoves_[kFaceTurnCount] = {};  // a move as seen on the cube turned about U-D
@@ -683,11 +713,13 @@ class FastSearch {
   int order_[kMostStarts];
   int startCount_ = 0;
   int startsBuilt_ = -1;  // starts with up to this many pre-moves are in starts_
-  const Start* current_ = nullptr;
+  Start* current_ = nullptr;
   const std::vector<TailCube>& tails_ = allTails();
-  // permutations_[i]: after the first i phase-1 moves; valid up to replayValid_.
+  // permutations_[i]: after the first i phase-1 moves; valid up to replayValid_, and only once
+  // the root is set at the start's first phase-1 end.
   Permutations permutations_[kStackSize + 1] = {};
   int replayValid_ = 0;
+  bool rootPermutationsSet_ = false;
   std::int32_t moves_[kStackSize] = {};
   std::int32_t phase2Moves_[kStackSize] = {};
   int phase2Length_ = 0;

@@ -69,11 +69,14 @@ bool conjugatesBySymmetry(int s, std::int32_t range, std::uint16_t solved, Next 
 
 TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_t>& whole,
                                  const MoveTable<std::uint16_t>& placed,
-                                 const BuildContext& context) {
+                                 const MoveTable<std::uint16_t>& middle,
+                                 const PruningTable& middleWhole, const BuildContext& context) {
   table.placesOf = context.allocate<std::uint8_t>(kPermutations);
   table.classes = context.allocate<std::uint16_t>(kPermutations);
   table.placesConjugates =
       context.allocate<std::uint8_t>(static_cast<std::size_t>(kUpDownSymmetries) * kLayerPlaces);
+  table.middleConjugates = context.allocate<std::uint8_t>(
+      static_cast<std::size_t>(kUpDownSymmetries) * kMiddlePermutations);
   const auto representative = context.allocate<std::int32_t>(kPermutations);
   const auto layerRepresentative = context.allocate<std::int32_t>(kLayerPlaces);
   const auto layerNext =
@@ -84,7 +87,8 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
   const auto queue = context.allocate<std::uint16_t>(kPermutations);
   // Bit s set where symmetry s leaves the whole permutation as it is.
   const auto fixedBy = context.allocate<std::uint16_t>(kPermutations);
-  if (!table.placesOf || !table.classes || !table.placesConjugates || !representative ||
+  if (!table.placesOf || !table.classes || !table.placesConjugates || !table.middleConjugates ||
+      !representative ||
       !layerRepresentative || !layerNext || !conjugate || !least || !queue || !fixedBy || !wholeBy)
     return TableBuildStatus::kOutOfMemory;
 
@@ -137,7 +141,9 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
   // after another (the same order for the whole permutation and the places, which is all the table
   // needs).
   constexpr int kGenerators[3] = {8, 2, 4};
+  const auto middleNext = [&](std::int32_t c, int i) { return middle.row(c)[i]; };
   std::uint8_t placesBy[3][kLayerPlaces];
+  std::uint8_t middleBy[3][kMiddlePermutations];
   for (int g = 0; g < 3; ++g) {
     if (context.stopped()) return TableBuildStatus::kStopped;
     if (!conjugatesBySymmetry(kGenerators[g], kLayerPlaces, layerGoal, placesNext, conjugate.get(),
@@ -145,6 +151,11 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
       return TableBuildStatus::kUnsupported;
     for (std::size_t c = 0; c < kLayerPlaces; ++c)
       placesBy[g][c] = static_cast<std::uint8_t>(conjugate[c]);
+    if (!conjugatesBySymmetry(kGenerators[g], kMiddlePermutations, 0, middleNext, conjugate.get(),
+                              queue.get()))
+      return TableBuildStatus::kUnsupported;
+    for (std::size_t c = 0; c < kMiddlePermutations; ++c)
+      middleBy[g][c] = static_cast<std::uint8_t>(conjugate[c]);
     if (!conjugatesBySymmetry(kGenerators[g], kPermutations, 0, wholeNext,
                               wholeBy.get() + static_cast<std::size_t>(g) * kPermutations,
                               queue.get()))
@@ -172,6 +183,13 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
       }
       table.placesConjugates[static_cast<std::size_t>(s) * kLayerPlaces + c] = value;
     }
+    for (std::size_t c = 0; c < kMiddlePermutations; ++c) {
+      std::uint8_t value = static_cast<std::uint8_t>(c);
+      for (int g = 0; g < 3; ++g) {
+        for (int n = 0; n < times(s, g); ++n) value = middleBy[g][value];
+      }
+      table.middleConjugates[static_cast<std::size_t>(s) * kMiddlePermutations + c] = value;
+    }
   }
   std::int32_t classes = 0;
   for (std::int32_t c = 0; c < kPermutations; ++c) {
@@ -184,6 +202,17 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
   for (std::size_t c = 0; c < kPermutations; ++c)
     table.classes[c] = static_cast<std::uint16_t>((queue[least[c]] << 4) | table.classes[c]);
   table.classCount = classes;
+
+  // A symmetry keeps a cube's distance, so the class's first permutation, with the middle
+  // edges seen through the same symmetry, stands for the whole class.
+  table.middleDistances =
+      context.allocate<std::uint8_t>(static_cast<std::size_t>(classes) * kMiddlePermutations);
+  if (!table.middleDistances) return TableBuildStatus::kOutOfMemory;
+  for (std::int32_t c = 0; c < classes; ++c) {
+    for (std::int32_t m = 0; m < kMiddlePermutations; ++m)
+      table.middleDistances[static_cast<std::size_t>(c * kMiddlePermutations + m)] =
+          middleWhole.at(m, representative[static_cast<std::size_t>(c)]);
+  }
 
   // Level by level from the goal, over classes x places: forwards while fewer than half the
   // entries are reached, then backwards, each entry not yet reached looking for a neighbour

@@ -9,12 +9,16 @@
 // Each table is folded by the 16 symmetries that keep the U-D axis (symmetry_tables.h): one
 // row per class of the whole permutation, the places carried by the same symmetry.
 //
-// | member            | what                                                    | entries      |
-// |-------------------|---------------------------------------------------------|--------------|
-// | placesOf          | second permutation -> which 4 of the 8 places hold its pieces 1..4 | 40320
-// | | classes           | first permutation -> class * 16 + s (s carries it to its class's first) |
-// 40320 | | placesConjugates  | [s * 70 + places]: the places seen through symmetry s   | 16 x 70 |
-// | distances         | classes x places, four bits an entry                    | 2768 x 70    |
+// | member           | what                                                  | entries   |
+// |------------------|-------------------------------------------------------|-----------|
+// | placesOf         | second permutation -> places (of 70) of pieces 1..4   | 40320     |
+// | classes          | first permutation -> class * 16 + s                   | 40320     |
+// | placesConjugates | [s * 70 + places]: the places seen through symmetry s | 16 x 70   |
+// | distances        | classes x places, four bits an entry                  | 2768 x 70 |
+// | middleConjugates | [s * 24 + middle]: the middle edges through s         | 16 x 24   |
+// | middleDistances  | classes x middle edges, a byte an entry               | 2768 x 24 |
+//
+// s carries a permutation to its class's first.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +27,13 @@
 #include "solver/build_context.h"
 #include "solver/coordinates.h"
 #include "solver/move_tables.h"
+#include "solver/pruning_tables.h"
 
 namespace quorb::solver {
 
 inline constexpr std::int32_t kLayerPlaces = 70;  // binomial(8, 4)
+
+inline constexpr std::int32_t kMiddlePermutations = 24;  // the middle edges' order in phase 2
 
 struct LayerTable {
   std::unique_ptr<std::uint8_t[]> placesOf;
@@ -34,22 +41,35 @@ struct LayerTable {
   std::unique_ptr<std::uint8_t[]> placesConjugates;
   std::unique_ptr<std::uint8_t[]> distances;  // nibbles, low nibble the even index
   std::int32_t classCount = 0;
+  // The classic phase-2 table of the middle edges with the whole permutation, folded the same
+  // way: a row of 24 per class, 66 KB where the byte table takes 945 KB, so that phase 2
+  // reads it from the core's own cache.
+  std::unique_ptr<std::uint8_t[]> middleConjugates;  // [s * 24 + middle]
+  std::unique_ptr<std::uint8_t[]> middleDistances;   // [class * 24 + middle]
 
-  bool exists() const { return distances != nullptr; }
-  std::size_t index(std::uint32_t whole, std::uint32_t placed) const {
-    const std::uint32_t e = classes[whole];
-    return static_cast<std::size_t>(e >> 4) * kLayerPlaces +
-           placesConjugates[(e & 15u) * kLayerPlaces + placesOf[placed]];
+  bool exists() const { return distances != nullptr && middleDistances != nullptr; }
+  // The class entry of a whole permutation, which both lookups below start from.
+  std::uint32_t classOf(std::uint32_t whole) const { return classes[whole]; }
+  std::size_t index(std::uint32_t classEntry, std::uint32_t placed) const {
+    return static_cast<std::size_t>(classEntry >> 4) * kLayerPlaces +
+           placesConjugates[(classEntry & 15u) * kLayerPlaces + placesOf[placed]];
   }
   std::int32_t at(std::size_t i) const { return (distances[i >> 1] >> ((i & 1u) * 4u)) & 0xF; }
+  std::size_t middleIndex(std::uint32_t classEntry, std::uint32_t middle) const {
+    return static_cast<std::size_t>(classEntry >> 4) * kMiddlePermutations +
+           middleConjugates[(classEntry & 15u) * kMiddlePermutations + middle];
+  }
+  std::int32_t middleAt(std::size_t i) const { return middleDistances[i]; }
 };
 
 // Builds the table of `whole` (read whole) and `placed` (its pieces 1..4 by place), both
-// permutations of 8 pieces with their phase-2 successors. kOutOfMemory when memory runs out,
-// kStopped when stopped, kUnsupported if a symmetry does not act on a coordinate as expected
-// or a distance does not fit in four bits.
+// permutations of 8 pieces with their phase-2 successors, and folds `middleWhole` (the
+// classic table of the middle edges, whose successors are `middle`, with `whole`).
+// kOutOfMemory when memory runs out, kStopped when stopped, kUnsupported if a symmetry does
+// not act on a coordinate as expected or a distance does not fit in four bits.
 TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_t>& whole,
                                  const MoveTable<std::uint16_t>& placed,
-                                 const BuildContext& context);
+                                 const MoveTable<std::uint16_t>& middle,
+                                 const PruningTable& middleWhole, const BuildContext& context);
 
 }  // namespace quorb::solver

@@ -23,11 +23,13 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
   const TableBuildStatus symmetry = buildSymmetryTables(
       tables.symmetryTables, tables.successors, tables.pruningTables, context);
   if (symmetry != TableBuildStatus::kBuilt) return symmetry;
-  const TableBuildStatus corners = buildLayerTable(
-      tables.cornerLayerTable, tables.successors.corners, tables.successors.upDownEdges, context);
+  const SuccessorTables& next = tables.successors;
+  const TableBuildStatus corners =
+      buildLayerTable(tables.cornerLayerTable, next.corners, next.upDownEdges, next.middleEdges,
+                      tables.pruningTables.MiddleCornerTable, context);
   if (corners != TableBuildStatus::kBuilt) return corners;
-  return buildLayerTable(tables.edgeLayerTable, tables.successors.upDownEdges,
-                         tables.successors.corners, context);
+  return buildLayerTable(tables.edgeLayerTable, next.upDownEdges, next.corners, next.middleEdges,
+                         tables.pruningTables.MiddleUpDownTable, context);
 }
 
 }  // namespace quorb::solver

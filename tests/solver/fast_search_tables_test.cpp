@@ -119,13 +119,39 @@ TEST_F(FastSearchTablesTest, LayerTableEntriesAreTheDistancesOfAPlainWalk) {
         const std::uint8_t expected = distance[first * kLayerPlaces + places];
         ASSERT_LT(expected, 0xFF) << "first " << first << ", places " << places;
         const auto second = static_cast<std::uint32_t>(someWithPlaces[places]);
-        ASSERT_EQ(c.table.at(c.table.index(first, second)), expected)
+        ASSERT_EQ(c.table.at(c.table.index(c.table.classOf(first), second)), expected)
             << "first " << first << ", places " << places;
         largest = std::max<int>(largest, expected);
       }
     }
     EXPECT_LT(largest, 15);  // four bits
     EXPECT_LT(c.table.classCount, kCornerPermutations / 8);
+  }
+}
+
+// The folded middle-edge rows give every entry of the classic byte table they were made from.
+TEST_F(FastSearchTablesTest, FoldedMiddleRowsAgreeWithTheClassicTables) {
+  struct Case {
+    const char* name;
+    const LayerTable& table;
+    const PruningTable& classic;
+  };
+  const PruningTables& pruning = tables().pruningTables;
+  const Case cases[] = {
+      {"middle edges and corners", tables().cornerLayerTable, pruning.MiddleCornerTable},
+      {"middle edges and up and down edges", tables().edgeLayerTable, pruning.MiddleUpDownTable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.classic.firstRange(), kMiddlePermutations);
+    for (std::uint32_t whole = 0; whole < kCornerPermutations; ++whole) {
+      const std::uint32_t e = c.table.classOf(whole);
+      for (std::uint32_t middle = 0; middle < kMiddlePermutations; ++middle) {
+        ASSERT_EQ(c.table.middleAt(c.table.middleIndex(e, middle)),
+                  c.classic.at(static_cast<std::int32_t>(middle), static_cast<std::int32_t>(whole)))
+            << "whole " << whole << ", middle " << middle;
+      }
+    }
   }
 }
 
