@@ -65,8 +65,8 @@ struct Child {
 struct Phase2Child {
   int move;
   int face;
-  std::uint32_t corners;
-  std::uint32_t upDown;
+  std::uint32_t cornerEntry;  // class entries (phase2_symmetry.h)
+  std::uint32_t edgeEntry;
   std::uint32_t middle;
 };
 
@@ -231,8 +231,6 @@ class FastSearch {
         twistNext_(tables.successors.twist),
         flipNext_(tables.successors.flip),
         locationNext_(tables.successors.location),
-        cornersNext_(tables.successors.corners),
-        upDownNext_(tables.successors.upDownEdges),
         middleNext_(tables.successors.middleEdges),
         symmetry_(tables.symmetryTables),
         twistLocation_(tables.symmetryTables.twistLocation.get()),
@@ -241,7 +239,8 @@ class FastSearch {
         cornerMiddle_(tables.cornerLayerTable.middleDistances.get()),
         edgeMiddle_(tables.edgeLayerTable.middleDistances.get()),
         cornerLayer_(tables.cornerLayerTable),
-        edgeLayer_(tables.edgeLayerTable) {
+        edgeLayer_(tables.edgeLayerTable),
+        phase2Symmetry_(tables.phase2Symmetry) {
     for (int move = 0; move < kFaceTurnCount; ++move) {
       const int face = move / kTurnAmounts;
       conjugateMoves_[move] =
@@ -406,7 +405,9 @@ class FastSearch {
   }
 
   // Where a phase-2 node's four entries are, all in the folded tables: the middle edges with
-  // the corners and with the up and down edges, then the two layer tables.
+  // the corners and with the up and down edges, then the two layer tables. The node is held
+  // as the class entries of its corners and its up and down edges (phase2_symmetry.h); each
+  // layer table reads the other permutation's places, carried from the other class's first.
   struct Phase2Entries {
     std::size_t middleCorner;
     std::size_t middleUpDown;
@@ -414,13 +415,22 @@ class FastSearch {
     std::size_t edgeLayer;
   };
 
-  Phase2Entries phase2Entries(std::uint32_t corners, std::uint32_t upDown,
+  Phase2Entries phase2Entries(std::uint32_t cornerEntry, std::uint32_t edgeEntry,
                               std::uint32_t middle) const {
-    const std::uint32_t cornerClass = cornerLayer_.classOf(corners);
-    const std::uint32_t edgeClass = edgeLayer_.classOf(upDown);
-    return {cornerLayer_.middleIndex(cornerClass, middle),
-            edgeLayer_.middleIndex(edgeClass, middle), cornerLayer_.index(cornerClass, upDown),
-            edgeLayer_.index(edgeClass, corners)};
+    const std::uint32_t cornerClass = cornerEntry >> 4;
+    const std::uint32_t edgeClass = edgeEntry >> 4;
+    const std::uint32_t cornerSymmetry = cornerEntry & 15u;
+    const std::uint32_t edgeSymmetry = edgeEntry & 15u;
+    constexpr std::uint32_t kPlaces = kLayerPlaces;
+    const std::size_t upEdges = cornerLayer_.placesConjugates
+        [phase2Symmetry_.relative[cornerSymmetry][edgeSymmetry] * kPlaces +
+         phase2Symmetry_.upEdgePlaces[edgeClass]];
+    const std::size_t upCorners = edgeLayer_.placesConjugates
+        [phase2Symmetry_.relative[edgeSymmetry][cornerSymmetry] * kPlaces +
+         phase2Symmetry_.upCornerPlaces[cornerClass]];
+    return {cornerLayer_.middleIndex(cornerEntry, middle),
+            edgeLayer_.middleIndex(edgeEntry, middle), cornerClass * kPlaces + upEdges,
+            edgeClass * kPlaces + upCorners};
   }
 
   void prefetch(const Phase2Entries& e) const {
@@ -548,21 +558,20 @@ class FastSearch {
     }
     replayValid_ = level;
     const Permutations& end = permutations_[level];
-    const std::uint32_t corners = end.corners;
     const std::uint32_t middle = slices.middleConversion.at(0, end.middle);
     const std::int32_t room = bound_ - usedLength_;
     const std::int32_t budget = std::min(room, phase2Cap_);
     // Most ends fail on the corners already; the up and down edges' permutation, which takes
     // the slowest reads, is merged only for the others.
-    const std::int32_t cornerBound =
-        cornerMiddle_[cornerLayer_.middleIndex(cornerLayer_.classOf(corners), middle)];
+    const std::uint32_t cornerEntry = cornerLayer_.classOf(end.corners);
+    const std::int32_t cornerBound = cornerMiddle_[cornerLayer_.middleIndex(cornerEntry, middle)];
     if (cornerBound > budget) {
       if (cornerBound <= room) capCut_ = true;
       return false;
     }
-    const std::uint32_t upDown = slices.layerMerge.at(slices.upConversion.at(0, end.up),
-                                                      slices.downConversion.at(0, end.down));
-    const std::int32_t bound = phase2Bound(phase2Entries(corners, upDown, middle));
+    const std::uint32_t edgeEntry = edgeLayer_.classOf(slices.layerMerge.at(
+        slices.upConversion.at(0, end.up), slices.downConversion.at(0, end.down)));
+    const std::int32_t bound = phase2Bound(phase2Entries(cornerEntry, edgeEntry, middle));
     if (bound > budget) {
       if (bound <= room) capCut_ = true;
       return false;
@@ -570,7 +579,7 @@ class FastSearch {
     ++statistics_.phase2Starts;
     // One pass at the whole budget answers whether any phase 2 fits, which most ends do not;
     // only when one does are the shorter budgets searched in turn for the shortest.
-    if (!phase2(corners, upDown, middle, budget, lastFace, 0)) {
+    if (!phase2(cornerEntry, edgeEntry, middle, budget, lastFace, 0)) {
       if (budget < room) capCut_ = true;
       return false;
     }
@@ -578,24 +587,23 @@ class FastSearch {
     const int foundLength = phase2Length_;
     std::copy_n(phase2Moves_, foundLength, found);
     for (std::int32_t depth = bound; depth < foundLength; ++depth) {
-      if (phase2(corners, upDown, middle, depth, lastFace, 0))
+      if (phase2(cornerEntry, edgeEntry, middle, depth, lastFace, 0))
         return solutionFound(level, phase2Length_);
     }
     std::copy_n(found, foundLength, phase2Moves_);
     return solutionFound(level, foundLength);
   }
 
-  bool phase2(std::uint32_t corners, std::uint32_t upDown, std::uint32_t middle, std::int32_t left,
-              int lastFace, int level) {
-    // A bound of 0 holds only at the solved cube, so a pass at a larger budget may end early.
-    if ((corners | upDown | middle) == 0) {
+  bool phase2(std::uint32_t cornerEntry, std::uint32_t edgeEntry, std::uint32_t middle,
+              std::int32_t left, int lastFace, int level) {
+    // A bound of 0 holds only at the solved cube (class 0 of both permutations, whatever the
+    // symmetry), so a pass at a larger budget may end early.
+    if (((cornerEntry >> 4) | (edgeEntry >> 4) | middle) == 0) {
       phase2Length_ = level;
       return true;
     }
     if (left == 0) return false;
     ++statistics_.phase2Nodes;
-    const std::uint16_t* cornersRow = cornersNext_.row(static_cast<int>(corners));
-    const std::uint16_t* upDownRow = upDownNext_.row(static_cast<int>(upDown));
     const std::uint16_t* middleRow = middleNext_.row(static_cast<int>(middle));
     Phase2Child children[kPhase2FaceTurns];
     Phase2Entries entries[kPhase2FaceTurns];
@@ -605,8 +613,9 @@ class FastSearch {
       const int face = move / kTurnAmounts;
       if (!followsAllowed(face, lastFace)) continue;
       Phase2Child& child = children[count];
-      child = {move, face, cornersRow[i], upDownRow[i], middleRow[i]};
-      entries[count] = phase2Entries(child.corners, child.upDown, child.middle);
+      child = {move, face, phase2Symmetry_.cornersAfter(cornerEntry, i),
+               phase2Symmetry_.edgesAfter(edgeEntry, i), middleRow[i]};
+      entries[count] = phase2Entries(child.cornerEntry, child.edgeEntry, child.middle);
       prefetch(entries[count++]);
     }
     for (int i = 0; i < count; ++i) {
@@ -620,7 +629,7 @@ class FastSearch {
         continue;
       }
       phase2Moves_[level] = child.move;
-      if (phase2(child.corners, child.upDown, child.middle, left - 1, child.face, level + 1))
+      if (phase2(child.cornerEntry, child.edgeEntry, child.middle, left - 1, child.face, level + 1))
         return true;
     }
     return false;
@@ -682,8 +691,6 @@ class FastSearch {
   const MoveTable<std::uint16_t>& twistNext_;
   const MoveTable<std::uint16_t>& flipNext_;
   const MoveTable<std::uint16_t>& locationNext_;
-  const MoveTable<std::uint16_t>& cornersNext_;
-  const MoveTable<std::uint16_t>& upDownNext_;
   const MoveTable<std::uint16_t>& middleNext_;
   const SymmetryTables& symmetry_;
   const std::uint8_t* const twistLocation_;
@@ -693,6 +700,7 @@ class FastSearch {
   const std::uint8_t* const edgeMiddle_;
   const LayerTable& cornerLayer_;
   const LayerTable& edgeLayer_;
+  const Phase2Symmetry& phase2Symmetry_;
   int conjugateMoves_[kFaceTurnCount] = {};  // a move as seen on the cube turned about U-D
 
   Clock::time_point start_;

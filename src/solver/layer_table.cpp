@@ -65,7 +65,23 @@ bool conjugatesBySymmetry(int s, std::int32_t range, std::uint16_t solved, Next 
   return tail == range;
 }
 
+// The three generators the tables' symmetries are made of (a quarter turn about U-D, a half
+// turn about R-L, the L-R mirror) in symmetry_tables' numbering; symmetry s here is
+// mirror^a * halfTurn^b * quarterTurn^k, s = 8a + 4b + k, the quarter turns applied first.
+constexpr int kGenerators[3] = {8, 2, 4};
+int generatorPower(int s, int g) {
+  return g == 0 ? s % 4 : g == 1 ? (s / 4) % 2 : s / 8;
+}
+
 }  // namespace
+
+int phase2MoveThroughSymmetry(int s, int i) {
+  for (int g = 0; g < 3 && i >= 0; ++g) {
+    for (int n = 0; n < generatorPower(s, g) && i >= 0; ++n)
+      i = phase2MoveBySymmetry(kGenerators[g], i);
+  }
+  return i;
+}
 
 TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_t>& whole,
                                  const MoveTable<std::uint16_t>& placed,
@@ -135,12 +151,8 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
   const auto placesNext = [&](std::int32_t c, int i) {
     return layerNext[static_cast<std::size_t>(c) * kPhase2FaceTurns + static_cast<std::size_t>(i)];
   };
-  // Walks are needed for three generators only (a quarter turn about U-D, a half turn about
-  // R-L, the L-R mirror; symmetries 8, 2 and 4); the 16 symmetries here are mirror^a *
-  // halfTurn^b * quarterTurn^k, numbered 8a + 4b + k, each applied as the generators' maps one
-  // after another (the same order for the whole permutation and the places, which is all the table
-  // needs).
-  constexpr int kGenerators[3] = {8, 2, 4};
+  // Walks are needed for the three generators only; each symmetry is applied as the
+  // generators' maps one after another, in the same order for every coordinate.
   const auto middleNext = [&](std::int32_t c, int i) { return middle.row(c)[i]; };
   std::uint8_t placesBy[3][kLayerPlaces];
   std::uint8_t middleBy[3][kMiddlePermutations];
@@ -161,7 +173,7 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
                               queue.get()))
       return TableBuildStatus::kUnsupported;
   }
-  const auto times = [](int s, int g) { return g == 0 ? s % 4 : g == 1 ? (s / 4) % 2 : s / 8; };
+  const auto times = generatorPower;
   for (int s = 0; s < kUpDownSymmetries; ++s) {
     for (std::size_t c = 0; c < kPermutations; ++c) {
       std::uint16_t value = static_cast<std::uint16_t>(c);

@@ -62,6 +62,10 @@ struct LayerTable {
   std::int32_t middleAt(std::size_t i) const { return middleDistances[i]; }
 };
 
+// The phase-2 face turn i (an index into the first ten of kPhase2Moves) seen through
+// symmetry s as the layer tables number the symmetries; -1 if it is none of them.
+int phase2MoveThroughSymmetry(int s, int i);
+
 // Builds the table of `whole` (read whole) and `placed` (its pieces 1..4 by place), both
 // permutations of 8 pieces with their phase-2 successors, and folds `middleWhole` (the
 // classic table of the middle edges, whose successors are `middle`, with `whole`).

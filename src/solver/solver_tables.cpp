@@ -28,8 +28,12 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
       buildLayerTable(tables.cornerLayerTable, next.corners, next.upDownEdges, next.middleEdges,
                       tables.pruningTables.MiddleCornerTable, context);
   if (corners != TableBuildStatus::kBuilt) return corners;
-  return buildLayerTable(tables.edgeLayerTable, next.upDownEdges, next.corners, next.middleEdges,
-                         tables.pruningTables.MiddleUpDownTable, context);
+  const TableBuildStatus edges =
+      buildLayerTable(tables.edgeLayerTable, next.upDownEdges, next.corners, next.middleEdges,
+                      tables.pruningTables.MiddleUpDownTable, context);
+  if (edges != TableBuildStatus::kBuilt) return edges;
+  return buildPhase2Symmetry(tables.phase2Symmetry, tables.cornerLayerTable,
+                             tables.edgeLayerTable, next.corners, next.upDownEdges, context);
 }
 
 }  // namespace quorb::solver

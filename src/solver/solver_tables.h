@@ -10,6 +10,7 @@
 #include "solver/move_costs.h"
 #include "solver/move_succession.h"
 #include "solver/move_tables.h"
+#include "solver/phase2_symmetry.h"
 #include "solver/pruning_tables.h"
 #include "solver/successor_tables.h"
 #include "solver/symmetry_tables.h"
@@ -26,6 +27,7 @@ struct SolverTables {
   SymmetryTables symmetryTables;
   LayerTable cornerLayerTable;  // the corners whole, the up edges' places
   LayerTable edgeLayerTable;    // the up and down edges whole, the up corners' places
+  Phase2Symmetry phase2Symmetry;
 };
 
 // Builds every table in order, with the build log and progress 3..97 (the caller reports 100

@@ -1,13 +1,16 @@
 // Fast search's own tables against what they fold: every entry of the symmetry-reduced
 // phase-1 tables is the byte table's entry, and every entry of the two layer tables is the
-// distance a plain walk over all 2.8 million pairs finds.
+// distance a plain walk over all 2.8 million pairs finds; phase 2 on symmetry classes follows
+// the plain permutations move for move.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "solver/arrangement.h"
 #include "solver/layer_table.h"
+#include "solver/phase2_symmetry.h"
 #include "solver/symmetry_tables.h"
 #include "solver_test_support.h"
 
@@ -151,6 +154,60 @@ TEST_F(FastSearchTablesTest, FoldedMiddleRowsAgreeWithTheClassicTables) {
                   c.classic.at(static_cast<std::int32_t>(middle), static_cast<std::int32_t>(whole)))
             << "whole " << whole << ", middle " << middle;
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorb::solver
+
+namespace quorb::solver {
+namespace {
+
+// Random walks of phase-2 moves, held once as plain permutations and once as class entries:
+// after every move both name the same classes and give the same four bounds.
+TEST_F(FastSearchTablesTest, ClassEntriesFollowThePlainPermutationsMoveForMove) {
+  const SolverTables& t = tables();
+  const Phase2Symmetry& symmetry = t.phase2Symmetry;
+  const LayerTable& cornerLayer = t.cornerLayerTable;
+  const LayerTable& edgeLayer = t.edgeLayerTable;
+  ASSERT_TRUE(symmetry.exists());
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> anyMove(0, kPhase2FaceTurnCount - 1);
+  for (int walk = 0; walk < 200; ++walk) {
+    std::uint32_t corners = 0;
+    std::uint32_t upDown = 0;
+    std::uint32_t middle = 0;
+    std::uint32_t cornerEntry = cornerLayer.classOf(0);
+    std::uint32_t edgeEntry = edgeLayer.classOf(0);
+    for (int step = 0; step < 40; ++step) {
+      const int i = anyMove(random);
+      corners = t.successors.corners.row(static_cast<int>(corners))[i];
+      upDown = t.successors.upDownEdges.row(static_cast<int>(upDown))[i];
+      middle = t.successors.middleEdges.row(static_cast<int>(middle))[i];
+      cornerEntry = symmetry.cornersAfter(cornerEntry, i);
+      edgeEntry = symmetry.edgesAfter(edgeEntry, i);
+      SCOPED_TRACE(::testing::Message() << "walk " << walk << ", step " << step);
+      ASSERT_EQ(cornerEntry >> 4, cornerLayer.classOf(corners) >> 4);
+      ASSERT_EQ(edgeEntry >> 4, edgeLayer.classOf(upDown) >> 4);
+      ASSERT_EQ(cornerLayer.middleAt(cornerLayer.middleIndex(cornerEntry, middle)),
+                t.pruningTables.MiddleCornerTable.at(static_cast<std::int32_t>(middle),
+                                                     static_cast<std::int32_t>(corners)));
+      ASSERT_EQ(edgeLayer.middleAt(edgeLayer.middleIndex(edgeEntry, middle)),
+                t.pruningTables.MiddleUpDownTable.at(static_cast<std::int32_t>(middle),
+                                                     static_cast<std::int32_t>(upDown)));
+      const std::uint32_t cs = cornerEntry & 15u;
+      const std::uint32_t es = edgeEntry & 15u;
+      const std::size_t upEdges =
+          cornerLayer.placesConjugates[symmetry.relative[cs][es] * 70u +
+                                       symmetry.upEdgePlaces[edgeEntry >> 4]];
+      const std::size_t upCorners =
+          edgeLayer.placesConjugates[symmetry.relative[es][cs] * 70u +
+                                     symmetry.upCornerPlaces[cornerEntry >> 4]];
+      ASSERT_EQ(cornerLayer.at((cornerEntry >> 4) * 70u + upEdges),
+                cornerLayer.at(cornerLayer.index(cornerLayer.classOf(corners), upDown)));
+      ASSERT_EQ(edgeLayer.at((edgeEntry >> 4) * 70u + upCorners),
+                edgeLayer.at(edgeLayer.index(edgeLayer.classOf(upDown), corners)));
     }
   }
 }
