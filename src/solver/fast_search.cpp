@@ -456,6 +456,25 @@ class FastSearch {
     return stopped_;
   }
 
+  // Keeps, in order, the children whose bound(i) is within `budget` moves and returns how
+  // many. Powers of one face are one move apart: when one needs two moves more than the
+  // budget, every other power needs at least one more, and is dropped untested.
+  template <typename Bound>
+  static int keepWithin(Child* children, int count, std::int32_t budget, Bound&& bound) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const std::int32_t b = bound(i);
+      if (b > budget) {
+        if (b > budget + 1) {
+          while (i + 1 < count && children[i + 1].face == children[i].face) ++i;
+        }
+        continue;
+      }
+      children[kept++] = children[i];
+    }
+    return kept;
+  }
+
   // Returns true once the search is over (a solution within the target, or the time).
   bool phase1(const Child& node, std::int32_t left, int level) {
     if (usedLength_ > bound_) return true;  // a solution found meanwhile made this length useless
@@ -469,48 +488,47 @@ class FastSearch {
     const std::uint16_t* flipRow = flipNext_.row(static_cast<int>(node.flip));
     const std::uint16_t* locationRow = locationNext_.row(static_cast<int>(node.location));
     if (left == 1) return lastPhase1Move(twistRow, flipRow, locationRow, lastFace, level);
-    const std::uint16_t* conjugateTwistRow = twistNext_.row(static_cast<int>(node.conjugateTwist));
-    const std::uint16_t* conjugateFlipRow = flipNext_.row(static_cast<int>(node.conjugateFlip));
-    // The children's table entries are asked for all at once, so that the reads overlap
-    // instead of each waiting for the memory in turn; then they are tested face by face.
+    // Three children in four already fail the twist-flip table, so it is asked first, and
+    // the other three entries only for those that pass it. Each round's reads are asked for
+    // at once, so that they overlap instead of each waiting for the memory in turn.
     Child children[kFaceTurnCount];
-    Phase1Entries entries[kFaceTurnCount];
+    std::size_t twistFlipAt[kFaceTurnCount];
     int count = 0;
     for (int face = 0; face < kFaceCount; ++face) {
       if (!followsAllowed(face, lastFace)) continue;
-      // The last phase-1 move leaves the subgroup: a phase-2 move there only repeats a
-      // shorter phase-1 end.
-      if (left == 1 && (face == kFaceU || face == kFaceD)) continue;
       for (int amount = 0; amount < kTurnAmounts; ++amount) {
-        if (left == 1 && amount == kHalfTurn) continue;
         const int move = face * kTurnAmounts + amount;
-        Child& child = children[count++];
-        const int conjugate = conjugateMoves_[move];
-        child = {move,
-                 face,
-                 twistRow[move],
-                 flipRow[move],
-                 locationRow[move],
-                 conjugateTwistRow[conjugate],
-                 conjugateFlipRow[conjugate]};
-        entries[count - 1] = phase1Entries(child);
-        prefetch(entries[count - 1]);
+        Child& child = children[count];
+        child.move = move;
+        child.face = face;
+        child.twist = twistRow[move];
+        child.flip = flipRow[move];
+        twistFlipAt[count] = symmetry_.twistFlipIndex(child.twist, child.flip);
+        __builtin_prefetch(twistFlip_ + twistFlipAt[count] / 2);
+        ++count;
       }
     }
-    int passing = 0;
-    for (int i = 0; i < count; ++i) {
-      const Child& child = children[i];
-      const std::int32_t bound = phase1Bound(entries[i]);
-      if (bound > left - 1) {
-        // Powers of one face are one move apart: when one needs two moves more than the
-        // budget, every other power needs at least one more.
-        if (bound > left) {
-          while (i + 1 < count && children[i + 1].face == child.face) ++i;
-        }
-        continue;
-      }
-      children[passing++] = child;
+    const int kept = keepWithin(children, count, left - 1, [&](int i) {
+      return SymmetryTables::nibble(twistFlip_, twistFlipAt[i]);
+    });
+    const std::uint16_t* conjugateTwistRow = twistNext_.row(static_cast<int>(node.conjugateTwist));
+    const std::uint16_t* conjugateFlipRow = flipNext_.row(static_cast<int>(node.conjugateFlip));
+    Phase1Entries entries[kFaceTurnCount];
+    for (int i = 0; i < kept; ++i) {
+      Child& child = children[i];
+      const int conjugate = conjugateMoves_[child.move];
+      child.location = locationRow[child.move];
+      child.conjugateTwist = conjugateTwistRow[conjugate];
+      child.conjugateFlip = conjugateFlipRow[conjugate];
+      entries[i] = phase1Entries(child);
+      prefetch(entries[i]);
     }
+    const int passing = keepWithin(children, kept, left - 1, [&](int i) {
+      const Phase1Entries& e = entries[i];
+      return std::max({SymmetryTables::nibble(twistLocation_, e.at[0]),
+                       SymmetryTables::nibble(flipLocation_, e.at[1]),
+                       SymmetryTables::nibble(twistFlip_, e.at[3])});
+    });
     for (int i = 0; i < passing; ++i) {
       const Child& child = children[i];
       moves_[level] = child.move;
