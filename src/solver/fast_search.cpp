@@ -341,8 +341,8 @@ class FastSearch {
         phase1CoordinatesOf(composedCube(tail.turned, seenTurned_[direction]));
     start.root = {c.twist, c.flip, c.location, turned.twist, turned.flip, 0};
     const Root& root = start.root;
-    start.root.lowerBound = phase1Bound(phase1Entries(
-        {-1, -1, root.twist, root.flip, root.location, root.conjugateTwist, root.conjugateFlip}));
+    start.root.lowerBound = phase1Bound(
+        {-1, -1, root.twist, root.flip, root.location, root.conjugateTwist, root.conjugateFlip});
     start.permutationsKnown = false;
   }
 
@@ -376,32 +376,37 @@ class FastSearch {
            phase1Depth_, 0);
   }
 
-  // Where a node's four phase-1 entries are: twist-location, flip-location, twist-flip, and
-  // twist-flip of the cube turned about the U-D axis.
+  // Where a node's phase-1 entries are besides its twist-flip entry, which is asked first:
+  // twist-location, flip-location, and twist-flip of the cube turned about the U-D axis.
   struct Phase1Entries {
-    std::size_t at[4];
+    std::size_t twistLocation;
+    std::size_t flipLocation;
+    std::size_t turnedTwistFlip;
   };
 
   Phase1Entries phase1Entries(const Child& node) const {
-    return {{symmetry_.twistLocationIndex(node.twist, node.location),
-             symmetry_.flipLocationIndex(node.flip, node.location),
-             symmetry_.twistFlipIndex(node.twist, node.flip),
-             symmetry_.twistFlipIndex(node.conjugateTwist, node.conjugateFlip)}};
+    return {symmetry_.twistLocationIndex(node.twist, node.location),
+            symmetry_.flipLocationIndex(node.flip, node.location),
+            symmetry_.twistFlipIndex(node.conjugateTwist, node.conjugateFlip)};
   }
 
   void prefetch(const Phase1Entries& e) const {
     // Two entries a byte: the byte of entry i is i / 2.
-    __builtin_prefetch(twistLocation_ + e.at[0] / 2);
-    __builtin_prefetch(flipLocation_ + e.at[1] / 2);
-    __builtin_prefetch(twistFlip_ + e.at[2] / 2);
-    __builtin_prefetch(twistFlip_ + e.at[3] / 2);
+    __builtin_prefetch(twistLocation_ + e.twistLocation / 2);
+    __builtin_prefetch(flipLocation_ + e.flipLocation / 2);
+    __builtin_prefetch(twistFlip_ + e.turnedTwistFlip / 2);
   }
 
-  std::int32_t phase1Bound(const Phase1Entries& e) const {
-    return std::max({SymmetryTables::nibble(twistLocation_, e.at[0]),
-                     SymmetryTables::nibble(flipLocation_, e.at[1]),
-                     SymmetryTables::nibble(twistFlip_, e.at[2]),
-                     SymmetryTables::nibble(twistFlip_, e.at[3])});
+  std::int32_t otherPhase1Bound(const Phase1Entries& e) const {
+    return std::max({SymmetryTables::nibble(twistLocation_, e.twistLocation),
+                     SymmetryTables::nibble(flipLocation_, e.flipLocation),
+                     SymmetryTables::nibble(twistFlip_, e.turnedTwistFlip)});
+  }
+
+  std::int32_t phase1Bound(const Child& node) const {
+    return std::max(
+        SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(node.twist, node.flip)),
+        otherPhase1Bound(phase1Entries(node)));
   }
 
   // Where a phase-2 node's four entries are, all in the folded tables: the middle edges with
@@ -523,12 +528,8 @@ class FastSearch {
       entries[i] = phase1Entries(child);
       prefetch(entries[i]);
     }
-    const int passing = keepWithin(children, kept, left - 1, [&](int i) {
-      const Phase1Entries& e = entries[i];
-      return std::max({SymmetryTables::nibble(twistLocation_, e.at[0]),
-                       SymmetryTables::nibble(flipLocation_, e.at[1]),
-                       SymmetryTables::nibble(twistFlip_, e.at[3])});
-    });
+    const int passing =
+        keepWithin(children, kept, left - 1, [&](int i) { return otherPhase1Bound(entries[i]); });
     for (int i = 0; i < passing; ++i) {
       const Child& child = children[i];
       moves_[level] = child.move;
