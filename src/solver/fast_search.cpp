@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "solver/coordinates.h"
+#include "solver/pre_moves.h"
 #include "solver/solution_text.h"
 
 namespace quorb::solver {
@@ -50,6 +51,7 @@ struct Root {
   std::uint16_t conjugateTwist;
   std::uint16_t conjugateFlip;
   std::int32_t lowerBound;
+  bool turnedKnown;  // the conjugate pair is set and counted in lowerBound
 };
 
 struct Child {
@@ -77,115 +79,24 @@ struct Permutations {
   std::uint16_t middle;
 };
 
-struct TailCube;
-
 // Where a search starts: one direction's cube with `tailLength` pre-moves done before it. A
-// solution found from there is followed by the tail, in the order kept here.
+// solution found from there is followed by the tail.
 struct Start {
   int direction;
   int tailLength;
-  std::int8_t tail[kMostPreMoves];
+  const PreMoveTail* tail;
   Root root;
   Permutations permutations;
   bool permutationsKnown;
-  const TailCube* tailCube;  // the tail's cube, when kept
 };
-
-// The phase-1 coordinates of a complete cube, numbered as computeCoordinates numbers them
-// but without the permutation ranks, which phase 1 does not need.
-struct Phase1Coordinates {
-  std::uint16_t twist;
-  std::uint16_t flip;
-  std::uint16_t location;
-};
-
-// As computeCoordinates numbers them for a complete cube: the twists of the first 7 corners
-// in base 3 and the flips of the first 11 edges in base 2, first position highest, and the
-// rank of the middle edges' places among the combinations of 4 of 12.
-Phase1Coordinates phase1CoordinatesOf(const ParsedCube& cube) {
-  std::uint32_t twist = 0;
-  for (int p = 0; p + 1 < kCornerCount; ++p)
-    twist = 3 * twist + static_cast<std::uint32_t>(cube.cornerOrient[p] - 1);
-  std::uint32_t flip = 0;
-  for (int p = 0; p + 1 < kEdgeCount; ++p)
-    flip = 2 * flip + static_cast<std::uint32_t>(cube.edgeOrient[p] - 1);
-  constexpr int kFirstMiddleEdge = 9;  // cubies 9..12 (FR FL BR BL) belong to the middle layer
-  constexpr int kMiddleEdges = 4;
-  int left = kMiddleEdges;
-  std::uint32_t location = 0;
-  for (int p = 0; p < kEdgeCount - left; ++p) {
-    if (cube.edgeCubie[p] < kFirstMiddleEdge) continue;
-    location += static_cast<std::uint32_t>(binomial(kEdgeCount - 1 - p, left));
-    --left;
-  }
-  return {static_cast<std::uint16_t>(twist), static_cast<std::uint16_t>(flip),
-          static_cast<std::uint16_t>(location)};
-}
-
-// A tail of pre-moves in solution order with its cube (the tail done from solved) and the same
-// turned about the U-D axis; the same for every cube, so the 65 tails of up to two moves are
-// made once (the 900 of three are made from them when a search needs them).
-struct TailCube {
-  int length;
-  std::int8_t moves[kMostPreMoves];
-  ParsedCube cube;
-  ParsedCube turned;
-};
-
-// Tails: the first move after phase 2 is a clockwise quarter turn off the U-D axis (its other
-// powers differ from it by a phase-2 move, and U-D turns are phase-2 moves), each later one
-// follows the one before as in any solution.
-constexpr int kStoredTailLength = 2;
-
-// Calls add(tail) for every tail that extends `before` by one move.
-template <typename Add>
-void extendTail(const TailCube& before, Add&& add) {
-  TailCube tail;
-  for (int move = 0; move < kFaceTurnCount; ++move) {
-    const int face = move / kTurnAmounts;
-    if (before.length == 0) {
-      if (move % kTurnAmounts != 0 || face == kFaceU || face == kFaceD) continue;
-    } else if (!followsAllowed(face, before.moves[before.length - 1] / kTurnAmounts)) {
-      continue;
-    }
-    const int turnedFace = kQuarterAboutUpDown.toView[static_cast<std::size_t>(face)];
-    tail.length = before.length + 1;
-    std::copy_n(before.moves, kMostPreMoves, tail.moves);
-    tail.moves[before.length] = static_cast<std::int8_t>(move);
-    tail.cube = composedCube(before.cube, faceTurnCube(move));
-    tail.turned =
-        composedCube(before.turned, faceTurnCube(turnedFace * kTurnAmounts + move % kTurnAmounts));
-    add(tail);
-  }
-}
-
-void addTails(std::vector<TailCube>& tails, const TailCube& tail) {
-  tails.push_back(tail);
-  if (tail.length < kStoredTailLength)
-    extendTail(tail, [&](const TailCube& t) { addTails(tails, t); });
-}
-
-// Every tail, by length.
-const std::vector<TailCube>& allTails() {
-  static const std::vector<TailCube> kTails = [] {
-    std::vector<TailCube> tails;
-    tails.reserve(1 + 4 + 4 * 15);
-    const TailCube empty{0, {}, solvedCube(), solvedCube()};
-    addTails(tails, empty);
-    std::stable_sort(tails.begin(), tails.end(),
-                     [](const TailCube& a, const TailCube& b) { return a.length < b.length; });
-    return tails;
-  }();
-  return kTails;
-}
 
 // Pre-moves only start phase-1 searches at least this long: below that, the more starts cost
-// more than the short searches they join. Three pre-moves make 900 starts a direction, worth
-// their setup only for the few cubes that need long searches.
-constexpr int kLeastPhase1WithPreMoves[kMostPreMoves + 1] = {0, 7, 7, 8};
-// Starts per direction: one without pre-moves, 4 with one, 4 x 15 at most with two, and so on.
-constexpr int kMostStartsPerDirection = 1 + 4 + 4 * 15 + 4 * 15 * 15;
-constexpr int kMostStarts = kDirectionCount * kMostStartsPerDirection;
+// more than the short searches they join. Three pre-moves make 720 starts a direction, each
+// set up in some 30 ns, so they join from a whole length of 10 (1000 cubes at a bound of 20:
+// 17% fewer phase-1 nodes, the 90th percentile a quarter lower, the median as it was).
+constexpr int kLeastPhase1WithPreMoves[kMostPreMoves + 1] = {0, 6, 6, 7};
+// Starts per direction: one without pre-moves and one a tail (pre_moves.h).
+constexpr int kMostStartsPerDirection = kPreMoveTailCount;
 
 // Merges neighbouring turns of one face, also across a turn of the opposite face between
 // them, in place; returns the new length.
@@ -253,10 +164,10 @@ class FastSearch {
     start_ = Clock::now();
     for (int d = 0; d < kDirectionCount; ++d) {
       if ((limits_.directions & (1u << d)) == 0) continue;
-      seen_[d] = cubeInDirection(cube, kSearchDirections[static_cast<std::size_t>(d)]);
-      seenTurned_[d] = cubeInDirection(seen_[d], kQuarterAboutUpDown);
+      const ParsedCube seen = cubeInDirection(cube, kSearchDirections[static_cast<std::size_t>(d)]);
+      seen_[d] = pieceCubeOf(seen);
+      seenTurned_[d] = pieceCubeOf(cubeInDirection(seen, kQuarterAboutUpDown));
     }
-    startsBuilt_ = -1;
     const std::int32_t target = limits_.targetLength;
     bound_ = target > 0 ? std::min(target - 1, kMaxLength - 1) : kEveryCubeWithin;
     searchAll();
@@ -281,23 +192,35 @@ class FastSearch {
   // the cap.
   void searchAll() {
     phase2Cap_ = kPhase2Cap;
+    const int mostPreMoves = std::min(limits_.mostPreMoves, kMostPreMoves);
     for (;;) {
       capCut_ = false;
-      buildStarts(limits_.leastPreMoves);
       std::int32_t lowest = kMaxLength;
-      for (int i = 0; i < startCount_; ++i)
-        lowest = std::min(lowest, starts_[i].root.lowerBound + starts_[i].tailLength);
+      for (int d = 0; d < kDirectionCount; ++d) {
+        if ((limits_.directions & (1u << d)) == 0) continue;
+        buildStarts(d, limits_.leastPreMoves);
+        for (int i = 0; i < startCount_[d]; ++i) {
+          const Start& start = starts_[d][i];
+          lowest = std::min(lowest, start.root.lowerBound + start.tailLength);
+        }
+      }
       for (std::int32_t length = lowest; length <= bound_ && !finished_ && !stopped_; ++length) {
-        for (int k = startsBuilt_ + 1; k <= std::min(limits_.mostPreMoves, kMostPreMoves) &&
-                                       length - k >= kLeastPhase1WithPreMoves[k];
-             ++k)
-          buildStarts(k);
-        for (int i = 0; i < startCount_ && !finished_ && !stopped_; ++i) {
-          Start& start = starts_[order_[i]];
-          const std::int32_t depth = length - start.tailLength;
-          if (start.root.lowerBound > depth) continue;
-          if (depth < kLeastPhase1WithPreMoves[start.tailLength]) continue;
-          searchStart(start, length);
+        for (int d = 0; d < kDirectionCount && !finished_ && !stopped_; ++d) {
+          if ((limits_.directions & (1u << d)) == 0) continue;
+          // A direction's starts with more pre-moves are set up when a length first wants
+          // them there, so that a solution found in an earlier direction spares their setup.
+          for (int k = startsBuilt_[d] + 1; k <= mostPreMoves &&
+                                            length - k >= kLeastPhase1WithPreMoves[k];
+               ++k)
+            buildStarts(d, k);
+          for (int i = 0; i < startCount_[d] && !finished_ && !stopped_; ++i) {
+            Start& start = starts_[d][i];
+            const std::int32_t depth = length - start.tailLength;
+            if (start.root.lowerBound > depth) continue;
+            if (depth < kLeastPhase1WithPreMoves[start.tailLength]) continue;
+            if (!start.root.turnedKnown && learnTurned(start) > depth) continue;
+            searchStart(start, length);
+          }
         }
       }
       if (finished_ || stopped_ || !capCut_ || phase2Cap_ >= kMaxLength) return;
@@ -306,58 +229,54 @@ class FastSearch {
     }
   }
 
-  // Adds the starts with `tailLength` pre-moves (and every shorter count not added yet), in
-  // each direction; the search order keeps each direction's starts together, fewest
-  // pre-moves first.
-  void buildStarts(int tailLength) {
-    while (startsBuilt_ < tailLength) {
-      const int k = ++startsBuilt_;
+  // Adds direction d's starts with `tailLength` pre-moves, and those with every shorter count
+  // not added yet: a direction's starts stay in order of their pre-move counts.
+  void buildStarts(int d, int tailLength) {
+    while (startsBuilt_[d] < tailLength) {
+      const int k = ++startsBuilt_[d];
       if (k < limits_.leastPreMoves) continue;
-      for (int d = 0; d < kDirectionCount; ++d) {
-        if ((limits_.directions & (1u << d)) == 0) continue;
-        for (const TailCube& tail : tails_) {
-          if (tail.length == k) addStart(d, tail, &tail);
-          if (tail.length == kStoredTailLength && k == kStoredTailLength + 1)
-            extendTail(tail, [&](const TailCube& longer) { addStart(d, longer, nullptr); });
-        }
-      }
-      // Direction by direction, then by pre-move count (a stable order of the indices).
-      for (int i = 0; i < startCount_; ++i) order_[i] = i;
-      std::stable_sort(order_, order_ + startCount_,
-                       [&](int a, int b) { return starts_[a].direction < starts_[b].direction; });
+      for (const PreMoveTail& tail : preMoveTails(k)) addStart(d, tail);
     }
   }
 
-  // `stored` is the tail if it is kept for the whole search, null otherwise.
-  void addStart(int direction, const TailCube& tail, const TailCube* stored) {
-    if (startCount_ >= kMostStarts) return;
-    Start& start = starts_[startCount_++];
+  // The cube turned about U-D is worked out only for the starts searched: its bound seldom
+  // rules out a start that the other three tables allow.
+  void addStart(int direction, const PreMoveTail& tail) {
+    if (startCount_[direction] >= kMostStartsPerDirection) return;
+    Start& start = starts_[direction][startCount_[direction]++];
     start.direction = direction;
     start.tailLength = tail.length;
-    start.tailCube = stored;
-    std::copy_n(tail.moves, kMostPreMoves, start.tail);
-    const Phase1Coordinates c = phase1CoordinatesOf(composedCube(tail.cube, seen_[direction]));
-    const Phase1Coordinates turned =
-        phase1CoordinatesOf(composedCube(tail.turned, seenTurned_[direction]));
-    start.root = {c.twist, c.flip, c.location, turned.twist, turned.flip, 0};
-    const Root& root = start.root;
-    start.root.lowerBound = phase1Bound(
-        {-1, -1, root.twist, root.flip, root.location, root.conjugateTwist, root.conjugateFlip});
+    start.tail = &tail;
+    const Phase1Coordinates c = phase1CoordinatesOf(tail.cube, seen_[direction]);
+    start.root = {c.twist, c.flip, c.location, 0, 0, 0, false};
+    start.root.lowerBound = std::max(
+        SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(c.twist, c.flip)),
+        std::max(SymmetryTables::nibble(twistLocation_,
+                                        symmetry_.twistLocationIndex(c.twist, c.location)),
+                 SymmetryTables::nibble(flipLocation_,
+                                        symmetry_.flipLocationIndex(c.flip, c.location))));
     start.permutationsKnown = false;
   }
 
-  // The permutations phase 2 starts from, worked out when the start is first searched: many
-  // starts are never searched, and the ranks take most of a start's setup.
+  // Sets the start's conjugate pair and returns its whole bound.
+  std::int32_t learnTurned(Start& start) const {
+    Root& root = start.root;
+    const Phase1Coordinates turned =
+        phase1CoordinatesOf(start.tail->turned, seenTurned_[start.direction]);
+    root.conjugateTwist = turned.twist;
+    root.conjugateFlip = turned.flip;
+    root.turnedKnown = true;
+    root.lowerBound = std::max(
+        root.lowerBound, SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(
+                                                                turned.twist, turned.flip)));
+    return root.lowerBound;
+  }
+
+  // The permutations phase 2 starts from, worked out when the start first reaches a phase-1
+  // end: many starts never do, and the ranks take most of a start's setup.
   void learnPermutations(Start& start) const {
-    ParsedCube cube = seen_[start.direction];
-    if (start.tailCube != nullptr) {
-      cube = composedCube(start.tailCube->cube, cube);
-    } else {
-      for (int i = start.tailLength - 1; i >= 0; --i)
-        cube = composedCube(faceTurnCube(start.tail[i]), cube);
-    }
     CubeCoordinates c{};
-    computeCoordinates(cube, c);
+    computeCoordinates(parsedCubeOf(composedPieces(start.tail->cube, seen_[start.direction])), c);
     start.permutations = {c.CornerPermutation, c.UpSliceEdgePosition, c.DownSliceEdgePosition,
                           c.MiddleSliceEdgePosition};
     start.permutationsKnown = true;
@@ -401,12 +320,6 @@ class FastSearch {
     return std::max({SymmetryTables::nibble(twistLocation_, e.twistLocation),
                      SymmetryTables::nibble(flipLocation_, e.flipLocation),
                      SymmetryTables::nibble(twistFlip_, e.turnedTwistFlip)});
-  }
-
-  std::int32_t phase1Bound(const Child& node) const {
-    return std::max(
-        SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(node.twist, node.flip)),
-        otherPhase1Bound(phase1Entries(node)));
   }
 
   // Where a phase-2 node's four entries are, all in the folded tables: the middle edges with
@@ -662,7 +575,7 @@ class FastSearch {
     std::copy_n(phase2Moves_, phase2Length, solution + phase1Length);
     const int tailLength = current_->tailLength;
     for (int i = 0; i < tailLength; ++i)
-      solution[phase1Length + phase2Length + i] = current_->tail[i];
+      solution[phase1Length + phase2Length + i] = current_->tail->moves[i];
     // The tail's first move may merge with the end of phase 2.
     const int length = mergedMoves(solution, phase1Length + phase2Length + tailLength);
     const std::span<std::int32_t> moves(solution, static_cast<std::size_t>(length));
@@ -734,14 +647,13 @@ class FastSearch {
   std::int32_t phase1Depth_ = 0;
   std::int32_t usedLength_ = 0;  // phase-1 depth and pre-moves of the start being searched
   FastSearchStatistics statistics_;
-  ParsedCube seen_[kDirectionCount] = {};        // the cube from each direction
-  ParsedCube seenTurned_[kDirectionCount] = {};  // the same turned about the U-D axis
-  Start starts_[kMostStarts];  // written before they are read: no clearing per search
-  int order_[kMostStarts];
-  int startCount_ = 0;
-  int startsBuilt_ = -1;  // starts with up to this many pre-moves are in starts_
+  PieceCube seen_[kDirectionCount] = {};        // the cube from each direction
+  PieceCube seenTurned_[kDirectionCount] = {};  // the same turned about the U-D axis
+  // Each direction's starts, written before they are read: no clearing per search.
+  Start starts_[kDirectionCount][kMostStartsPerDirection];
+  int startCount_[kDirectionCount] = {};
+  int startsBuilt_[kDirectionCount] = {-1, -1, -1, -1, -1, -1};  // up to this many pre-moves
   Start* current_ = nullptr;
-  const std::vector<TailCube>& tails_ = allTails();
   // permutations_[i]: after the first i phase-1 moves; valid up to replayValid_, and only once
   // the root is set at the start's first phase-1 end.
   Permutations permutations_[kStackSize + 1] = {};

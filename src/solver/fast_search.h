@@ -9,15 +9,12 @@
 #include <functional>
 
 #include "solver/cubie_input.h"
+#include "solver/pre_moves.h"
 #include "solver/search_direction.h"
 #include "solver/solver_tables.h"
 #include "solver/solver_types.h"
 
 namespace quorb::solver {
-
-// Pre-moves: the search also starts from the cube with a few face turns done before it, and a
-// solution found so ends with those turns undone. At most this many.
-inline constexpr int kMostPreMoves = 3;
 
 struct FastSearchLimits {
   std::uint32_t timeLimitMs = 2000;

@@ -1,0 +1,61 @@
+// Pre-moves for fast search: the search also starts from the cube with a few face turns done
+// before it (a tail), and a solution found so ends with the tail. A search sets up hundreds
+// of such starts a direction, so the cubes are held here as bytes and a start's phase-1
+// coordinates are read off the tail and the cube without composing them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "solver/cubie_input.h"
+#include "solver/solver_types.h"
+
+namespace quorb::solver {
+
+// At most this many pre-moves.
+inline constexpr int kMostPreMoves = 3;
+
+// A complete cube: at each position the cubie (from 0) and its turn (0 as named).
+struct PieceCube {
+  std::uint8_t cornerCubie[kCornerCount];
+  std::uint8_t cornerTwist[kCornerCount];
+  std::uint8_t edgeCubie[kEdgeCount];
+  std::uint8_t edgeFlip[kEdgeCount];
+};
+
+// The input must be complete (isCompletelyKnown).
+PieceCube pieceCubeOf(const ParsedCube& cube);
+ParsedCube parsedCubeOf(const PieceCube& cube);
+
+// The cube after `first` and then `second`.
+PieceCube composedPieces(const PieceCube& first, const PieceCube& second);
+
+// The phase-1 coordinates, numbered as computeCoordinates numbers them for a complete cube.
+struct Phase1Coordinates {
+  std::uint16_t twist;
+  std::uint16_t flip;
+  std::uint16_t location;
+};
+
+// Of `first` and then `second`, without the composed cube.
+Phase1Coordinates phase1CoordinatesOf(const PieceCube& first, const PieceCube& second);
+
+// A tail in solution order, with its cube (the tail done from solved) and the same turned
+// about the U-D axis. The first move after phase 2 is a clockwise quarter turn off the U-D
+// axis (its other powers differ from it by a phase-2 move, and U-D turns are phase-2 moves);
+// each later one follows the one before as in any solution.
+struct PreMoveTail {
+  int length;
+  std::int8_t moves[kMostPreMoves];
+  PieceCube cube;
+  PieceCube turned;
+};
+
+// Tails of 0..3 moves: 1, 4, 54 and 720 (a turn of F, L or U may be followed by 15 others,
+// one of B, R or D by 12, as opposite faces go in one order only).
+inline constexpr int kPreMoveTailCount = 1 + 4 + 54 + 720;
+
+// The tails of `length` moves (0..kMostPreMoves), made once.
+std::span<const PreMoveTail> preMoveTails(int length);
+
+}  // namespace quorb::solver

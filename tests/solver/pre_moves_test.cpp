@@ -1,0 +1,118 @@
+// The byte cubes of fast search's pre-moves against the solver's own cube arithmetic and the
+// independent applier of tests/support: composing, the phase-1 coordinates read off two
+// cubes, and the tails.
+#include "solver/pre_moves.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "solver/coordinates.h"
+#include "solver/search_direction.h"
+#include "solver_test_support.h"
+
+namespace quorb::solver {
+namespace {
+
+ParsedCube parsed(const std::string& cubeText) {
+  const test::CubeBuffers buffers = test::buffersOf(cubeText);
+  ParsedCube cube{};
+  MessageSink messages;
+  EXPECT_EQ(parseCubies(buffers.edges, buffers.corners, cube, messages), 0) << cubeText;
+  return cube;
+}
+
+ParsedCube turned(const std::string& moves) { return parsed(test::turnedCube(moves)); }
+
+std::string movesText(const PreMoveTail& tail) {
+  static const char* const kAmounts[] = {"", "2", "'"};
+  std::string text;
+  for (int i = 0; i < tail.length; ++i) {
+    const int move = tail.moves[i];
+    text += std::string(1, kFaceLetters[static_cast<std::size_t>(move / kTurnAmounts)]) +
+            kAmounts[move % kTurnAmounts] + " ";
+  }
+  return text;
+}
+
+void expectSamePieces(const ParsedCube& actual, const ParsedCube& expected,
+                      const std::string& what) {
+  for (int p = 0; p < kEdgeCount; ++p) {
+    EXPECT_EQ(actual.edgeCubie[p], expected.edgeCubie[p]) << what << ", edge " << p;
+    EXPECT_EQ(actual.edgeOrient[p], expected.edgeOrient[p]) << what << ", edge " << p;
+  }
+  for (int p = 0; p < kCornerCount; ++p) {
+    EXPECT_EQ(actual.cornerCubie[p], expected.cornerCubie[p]) << what << ", corner " << p;
+    EXPECT_EQ(actual.cornerOrient[p], expected.cornerOrient[p]) << what << ", corner " << p;
+  }
+}
+
+struct Pair {
+  const char* first;
+  const char* second;
+};
+// Quarter and half turns, twisted corners and flipped edges on both sides, middle edges
+// moved out of the middle layer and back.
+constexpr Pair kPairs[] = {
+    {"", ""},
+    {"R", "U"},
+    {"F", "F'"},
+    {"R U R' U'", "F2 B L'"},
+    {"D' L2 F B' R", "B U' R2 D F L"},
+    {"F B L R U D F' B' L' R'", "U2 D2 F R' L B'"},
+};
+
+TEST(PieceCubeTest, ComposedBytesAreTheTurnsInOrder) {
+  for (const Pair& c : kPairs) {
+    const std::string both = std::string(c.first) + " " + c.second;
+    const PieceCube first = pieceCubeOf(turned(c.first));
+    const PieceCube second = pieceCubeOf(turned(c.second));
+    expectSamePieces(parsedCubeOf(composedPieces(first, second)), turned(both), both);
+  }
+}
+
+TEST(PieceCubeTest, Phase1CoordinatesOfTwoCubesAreThoseOfTheComposedCube) {
+  for (const Pair& c : kPairs) {
+    const std::string both = std::string(c.first) + " " + c.second;
+    CubeCoordinates expected{};
+    computeCoordinates(turned(both), expected);
+    const Phase1Coordinates actual =
+        phase1CoordinatesOf(pieceCubeOf(turned(c.first)), pieceCubeOf(turned(c.second)));
+    EXPECT_EQ(actual.twist, expected.CornerTwist) << both;
+    EXPECT_EQ(actual.flip, expected.EdgeFlip) << both;
+    EXPECT_EQ(actual.location, expected.MiddleEdgeLocation) << both;
+  }
+}
+
+TEST(PreMoveTailTest, TailsAreDistinctAndTheirCubesAreTheirMoves) {
+  const std::size_t kCounts[] = {1, 4, 54, 720};
+  // Any cube will do: the turned tail put before the turned cube must be the whole start
+  // turned about U-D, which is what fast search reads the conjugate pair from.
+  const ParsedCube cube = turned("L' D2 B R U' F2 D L2");
+  const ParsedCube cubeTurned = cubeInDirection(cube, kQuarterAboutUpDown);
+  for (int length = 0; length <= kMostPreMoves; ++length) {
+    const auto tails = preMoveTails(length);
+    ASSERT_EQ(tails.size(), kCounts[length]) << "length " << length;
+    std::set<std::string> seen;
+    for (const PreMoveTail& tail : tails) {
+      ASSERT_EQ(tail.length, length);
+      const std::string moves = movesText(tail);
+      EXPECT_TRUE(seen.insert(moves).second) << moves;
+      expectSamePieces(parsedCubeOf(tail.cube), turned(moves), moves);
+      const ParsedCube start = parsedCubeOf(composedPieces(tail.cube, pieceCubeOf(cube)));
+      expectSamePieces(parsedCubeOf(composedPieces(tail.turned, pieceCubeOf(cubeTurned))),
+                       cubeInDirection(start, kQuarterAboutUpDown), moves + "turned");
+      if (length > 0) {
+        // The first move after phase 2: a clockwise quarter turn of F, L, B or R.
+        const int first = tail.moves[0];
+        EXPECT_EQ(first % kTurnAmounts, 0) << moves;
+        EXPECT_NE(first / kTurnAmounts, 2) << moves;
+        EXPECT_NE(first / kTurnAmounts, 5) << moves;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorb::solver
