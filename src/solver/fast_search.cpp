@@ -72,13 +72,6 @@ struct Phase2Child {
   std::uint32_t middle;
 };
 
-struct Permutations {
-  std::uint16_t corners;
-  std::uint16_t up;
-  std::uint16_t down;
-  std::uint16_t middle;
-};
-
 // Where a search starts: one direction's cube with `tailLength` pre-moves done before it. A
 // solution found from there is followed by the tail.
 struct Start {
@@ -86,8 +79,8 @@ struct Start {
   int tailLength;
   const PreMoveTail* tail;
   Root root;
-  Permutations permutations;
-  bool permutationsKnown;
+  PiecePlaces places;  // of the start's cube, once placesKnown
+  bool placesKnown;
 };
 
 // Pre-moves only start phase-1 searches at least this long: below that, the more starts cost
@@ -255,7 +248,7 @@ class FastSearch {
                                         symmetry_.twistLocationIndex(c.twist, c.location)),
                  SymmetryTables::nibble(flipLocation_,
                                         symmetry_.flipLocationIndex(c.flip, c.location))));
-    start.permutationsKnown = false;
+    start.placesKnown = false;
   }
 
   // Sets the start's conjugate pair and returns its whole bound.
@@ -272,14 +265,11 @@ class FastSearch {
     return root.lowerBound;
   }
 
-  // The permutations phase 2 starts from, worked out when the start first reaches a phase-1
-  // end: many starts never do, and the ranks take most of a start's setup.
-  void learnPermutations(Start& start) const {
-    CubeCoordinates c{};
-    computeCoordinates(parsedCubeOf(composedPieces(start.tail->cube, seen_[start.direction])), c);
-    start.permutations = {c.CornerPermutation, c.UpSliceEdgePosition, c.DownSliceEdgePosition,
-                          c.MiddleSliceEdgePosition};
-    start.permutationsKnown = true;
+  // Where the start's pieces are, worked out when it first reaches a phase-1 end: many
+  // starts never do.
+  void learnPlaces(Start& start) const {
+    start.places = placesOf(composedPieces(start.tail->cube, seen_[start.direction]));
+    start.placesKnown = true;
   }
 
   void searchStart(Start& start, std::int32_t length) {
@@ -287,8 +277,8 @@ class FastSearch {
     direction_ = start.direction;
     usedLength_ = length;
     phase1Depth_ = length - start.tailLength;
-    // The permutations are learnt at the first phase-1 end reached: most searches reach none.
-    rootPermutationsSet_ = false;
+    // The places are learnt at the first phase-1 end reached: most searches reach none.
+    rootPlacesSet_ = false;
     replayValid_ = 0;
     const Root& root = start.root;
     phase1({-1, -1, root.twist, root.flip, root.location, root.conjugateTwist, root.conjugateFlip},
@@ -470,27 +460,21 @@ class FastSearch {
     return false;
   }
 
+  // The phase-1 moves are replayed on the pieces themselves, from where the last end left
+  // them: a few byte moves a turn, where move tables of the permutations would take some
+  // 8 MB of reads out of the core's cache.
   [[gnu::noinline]] bool phase1End(int level, int lastFace) {
-    const TransformationTables& moves = tables_.transformationTables;
-    const SliceEdgeTables& slices = moves.sliceEdgeTables;
-    if (!rootPermutationsSet_) {
+    if (!rootPlacesSet_) {
       Start& start = *current_;
-      if (!start.permutationsKnown) learnPermutations(start);
-      permutations_[0] = start.permutations;
-      rootPermutationsSet_ = true;
+      if (!start.placesKnown) learnPlaces(start);
+      places_[0] = start.places;
+      rootPlacesSet_ = true;
       replayValid_ = 0;
     }
-    for (int i = replayValid_; i < level; ++i) {
-      const int m = moves_[i];
-      const Permutations& before = permutations_[i];
-      permutations_[i + 1] = {moves.cornerPermutationMoves.at(m, before.corners),
-                              slices.positions.at(SliceEdgeTables::kUpRows + m, before.up),
-                              slices.positions.at(SliceEdgeTables::kDownRows + m, before.down),
-                              slices.positions.at(SliceEdgeTables::kMiddleRows + m, before.middle)};
-    }
+    for (int i = replayValid_; i < level; ++i) places_[i + 1] = turnedPlaces(places_[i], moves_[i]);
     replayValid_ = level;
-    const Permutations& end = permutations_[level];
-    const std::uint32_t middle = slices.middleConversion.at(0, end.middle);
+    const Phase2Coordinates end = phase2CoordinatesOf(places_[level]);
+    const std::uint32_t middle = end.middle;
     const std::int32_t room = bound_ - usedLength_;
     const std::int32_t budget = std::min(room, phase2Cap_);
     // Most ends fail on the corners already; the up and down edges' permutation, which takes
@@ -501,8 +485,7 @@ class FastSearch {
       if (cornerBound <= room) capCut_ = true;
       return false;
     }
-    const std::uint32_t edgeEntry = edgeLayer_.classOf(slices.layerMerge.at(
-        slices.upConversion.at(0, end.up), slices.downConversion.at(0, end.down)));
+    const std::uint32_t edgeEntry = edgeLayer_.classOf(end.upDown);
     const std::int32_t bound = phase2Bound(phase2Entries(cornerEntry, edgeEntry, middle));
     if (bound > budget) {
       if (bound <= room) capCut_ = true;
@@ -654,11 +637,11 @@ class FastSearch {
   int startCount_[kDirectionCount] = {};
   int startsBuilt_[kDirectionCount] = {-1, -1, -1, -1, -1, -1};  // up to this many pre-moves
   Start* current_ = nullptr;
-  // permutations_[i]: after the first i phase-1 moves; valid up to replayValid_, and only once
-  // the root is set at the start's first phase-1 end.
-  Permutations permutations_[kStackSize + 1] = {};
+  // places_[i]: after the first i phase-1 moves; valid up to replayValid_, and only once the
+  // root is set at the start's first phase-1 end.
+  PiecePlaces places_[kStackSize + 1] = {};
   int replayValid_ = 0;
-  bool rootPermutationsSet_ = false;
+  bool rootPlacesSet_ = false;
   std::int32_t moves_[kStackSize] = {};
   std::int32_t phase2Moves_[kStackSize] = {};
   int phase2Length_ = 0;

@@ -1,44 +1,18 @@
 // Pre-moves for fast search: the search also starts from the cube with a few face turns done
 // before it (a tail), and a solution found so ends with the tail. A search sets up hundreds
-// of such starts a direction, so the cubes are held here as bytes and a start's phase-1
-// coordinates are read off the tail and the cube without composing them.
+// of such starts a direction, so the tails' cubes are byte cubes (piece_cube.h), whose
+// phase-1 coordinates are read off the tail and the cube without composing them.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "solver/cubie_input.h"
-#include "solver/solver_types.h"
+#include "solver/piece_cube.h"
 
 namespace quorb::solver {
 
 // At most this many pre-moves.
 inline constexpr int kMostPreMoves = 3;
-
-// A complete cube: at each position the cubie (from 0) and its turn (0 as named).
-struct PieceCube {
-  std::uint8_t cornerCubie[kCornerCount];
-  std::uint8_t cornerTwist[kCornerCount];
-  std::uint8_t edgeCubie[kEdgeCount];
-  std::uint8_t edgeFlip[kEdgeCount];
-};
-
-// The input must be complete (isCompletelyKnown).
-PieceCube pieceCubeOf(const ParsedCube& cube);
-ParsedCube parsedCubeOf(const PieceCube& cube);
-
-// The cube after `first` and then `second`.
-PieceCube composedPieces(const PieceCube& first, const PieceCube& second);
-
-// The phase-1 coordinates, numbered as computeCoordinates numbers them for a complete cube.
-struct Phase1Coordinates {
-  std::uint16_t twist;
-  std::uint16_t flip;
-  std::uint16_t location;
-};
-
-// Of `first` and then `second`, without the composed cube.
-Phase1Coordinates phase1CoordinatesOf(const PieceCube& first, const PieceCube& second);
 
 // A tail in solution order, with its cube (the tail done from solved) and the same turned
 // about the U-D axis. The first move after phase 2 is a clockwise quarter turn off the U-D

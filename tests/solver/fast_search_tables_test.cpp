@@ -11,6 +11,7 @@
 #include "solver/arrangement.h"
 #include "solver/layer_table.h"
 #include "solver/phase2_symmetry.h"
+#include "solver/piece_cube.h"
 #include "solver/symmetry_tables.h"
 #include "solver_test_support.h"
 
@@ -209,6 +210,45 @@ TEST_F(FastSearchTablesTest, ClassEntriesFollowThePlainPermutationsMoveForMove) 
       ASSERT_EQ(edgeLayer.at((edgeEntry >> 4) * 70u + upCorners),
                 edgeLayer.at(edgeLayer.index(edgeLayer.classOf(upDown), corners)));
     }
+  }
+}
+
+}  // namespace
+}  // namespace quorb::solver
+
+namespace quorb::solver {
+namespace {
+
+// Phase-2 coordinates read off the pieces, against the classic route through the slice edge
+// tables, on cubes of the phase-2 subgroup: phase-2 turns, and permutations of the last
+// layer made with quarter turns of the other faces.
+TEST_F(FastSearchTablesTest, Phase2CoordinatesOfThePiecesAreTheClassicOnes) {
+  const char* const kCubes[] = {
+      "",
+      "U",
+      "D2 R2 U' F2",
+      "F2 L2 B2 R2 U D' F2 U2 L2 D",
+      "R2 U R U R' U' R' U' R' U R'",
+      "R U R' U' R' F R2 U' R' U' R U R' F'",
+      "F R U' R' U' R U R' F' R U R' U' R' F R F'",
+      "R U R' U' R' F R2 U' R' U' R U R' F' D2 B2 U' L2 R2 D F2",
+  };
+  const SliceEdgeTables& slices = tables().transformationTables.sliceEdgeTables;
+  for (const char* moves : kCubes) {
+    const test::CubeBuffers buffers = test::buffersOf(test::turnedCube(moves));
+    ParsedCube cube{};
+    MessageSink messages;
+    ASSERT_EQ(parseCubies(buffers.edges, buffers.corners, cube, messages), 0) << moves;
+    CubeCoordinates c{};
+    computeCoordinates(cube, c);
+    ASSERT_EQ(c.CornerTwist | c.EdgeFlip | c.MiddleEdgeLocation, 0) << moves;
+    const Phase2Coordinates actual = phase2CoordinatesOf(placesOf(pieceCubeOf(cube)));
+    EXPECT_EQ(actual.corners, c.CornerPermutation) << moves;
+    EXPECT_EQ(actual.upDown,
+              slices.layerMerge.at(slices.upConversion.at(0, c.UpSliceEdgePosition),
+                                   slices.downConversion.at(0, c.DownSliceEdgePosition)))
+        << moves;
+    EXPECT_EQ(actual.middle, slices.middleConversion.at(0, c.MiddleSliceEdgePosition)) << moves;
   }
 }
 
