@@ -207,11 +207,9 @@ class FastSearch {
                ++k)
             buildStarts(d, k);
           for (int i = 0; i < startCount_[d] && !finished_ && !stopped_; ++i) {
+            if (shortest_[d][i] > length) continue;
             Start& start = starts_[d][i];
-            const std::int32_t depth = length - start.tailLength;
-            if (start.root.lowerBound > depth) continue;
-            if (depth < kLeastPhase1WithPreMoves[start.tailLength]) continue;
-            if (!start.root.turnedKnown && learnTurned(start) > depth) continue;
+            if (!start.root.turnedKnown && learnTurned(d, i) > length) continue;
             searchStart(start, length);
           }
         }
@@ -249,10 +247,19 @@ class FastSearch {
                  SymmetryTables::nibble(flipLocation_,
                                         symmetry_.flipLocationIndex(c.flip, c.location))));
     start.placesKnown = false;
+    shortest_[direction][startCount_[direction] - 1] = shortestLength(start);
   }
 
-  // Sets the start's conjugate pair and returns its whole bound.
-  std::int32_t learnTurned(Start& start) const {
+  // The shortest length (phase 1 and pre-moves) at which a start is searched.
+  static std::int8_t shortestLength(const Start& start) {
+    return static_cast<std::int8_t>(
+        std::max(start.root.lowerBound, kLeastPhase1WithPreMoves[start.tailLength]) +
+        start.tailLength);
+  }
+
+  // Sets start i's conjugate pair and returns the shortest length it allows.
+  std::int32_t learnTurned(int d, int i) {
+    Start& start = starts_[d][i];
     Root& root = start.root;
     const Phase1Coordinates turned =
         phase1CoordinatesOf(start.tail->turned, seenTurned_[start.direction]);
@@ -262,7 +269,8 @@ class FastSearch {
     root.lowerBound = std::max(
         root.lowerBound, SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(
                                                                 turned.twist, turned.flip)));
-    return root.lowerBound;
+    shortest_[d][i] = shortestLength(start);
+    return shortest_[d][i];
   }
 
   // Where the start's pieces are, worked out when it first reaches a phase-1 end: many
@@ -634,6 +642,9 @@ class FastSearch {
   PieceCube seenTurned_[kDirectionCount] = {};  // the same turned about the U-D axis
   // Each direction's starts, written before they are read: no clearing per search.
   Start starts_[kDirectionCount][kMostStartsPerDirection];
+  // shortestLength of each start, apart so that the pass over the starts at each length
+  // reads 779 bytes a direction instead of the whole starts.
+  std::int8_t shortest_[kDirectionCount][kMostStartsPerDirection];
   int startCount_[kDirectionCount] = {};
   int startsBuilt_[kDirectionCount] = {-1, -1, -1, -1, -1, -1};  // up to this many pre-moves
   Start* current_ = nullptr;
