@@ -66,6 +66,34 @@ struct ConstPieces {
 // that the centres keep their letters. Only names are used, so the orientation numbering of
 // ParsedCube is followed whatever it is.
 // With `onlyFace` set, only the pieces on that face move (a face turn); the others stay.
+// Where the piece at position p (cubie and orient from 0) goes, and as what.
+struct TurnedPiece {
+  int target;
+  int cubie;   // from 1, as ParsedCube numbers them
+  int orient;  // from 1
+};
+
+TurnedPiece turnedPiece(int p, int cubie, int orient, const PieceKind& kind,
+                        const std::array<std::uint8_t, kFaceCount>& map, char onlyFace) {
+  const std::string_view position = kind.names[p];
+  const std::string_view stickers = kind.names[orient * kind.count + cubie];
+  const std::string movedFaces = renamed(position, map);
+  int target = 0;
+  for (; target < kind.count; ++target) {
+    if (std::is_permutation(movedFaces.begin(), movedFaces.end(), kind.names[target])) break;
+  }
+  const std::string_view targetFaces = kind.names[target];
+  std::string targetStickers(targetFaces.size(), ' ');
+  for (std::size_t k = 0; k < targetFaces.size(); ++k) {
+    const std::size_t i = movedFaces.find(targetFaces[k]);
+    // A face turn moves the stickers with their pieces; a whole-cube turn renames them too.
+    targetStickers[k] = onlyFace != 0 ? stickers[i] : renamedLetter(stickers[i], map);
+  }
+  const int j = findName(kind.names, kind.nameCount, targetStickers);
+  const int perOrientation = kind.count * kind.orientations;
+  return {target, j % kind.count + 1, (j % perOrientation) / kind.count + 1};
+}
+
 void turnPieces(ConstPieces from, Pieces to, const PieceKind& kind,
                 const std::array<std::uint8_t, kFaceCount>& map, char onlyFace = 0) {
   for (int p = 0; p < kind.count; ++p) {
@@ -75,25 +103,44 @@ void turnPieces(ConstPieces from, Pieces to, const PieceKind& kind,
       to.orient[p] = from.orient[p];
       continue;
     }
-    const int cubie = from.cubie[p] - 1;
-    const int orient = from.orient[p] - 1;
-    const std::string_view stickers = kind.names[orient * kind.count + cubie];
-    const std::string movedFaces = renamed(position, map);
-    int target = 0;
-    for (; target < kind.count; ++target) {
-      if (std::is_permutation(movedFaces.begin(), movedFaces.end(), kind.names[target])) break;
+    const TurnedPiece turned =
+        turnedPiece(p, from.cubie[p] - 1, from.orient[p] - 1, kind, map, onlyFace);
+    to.cubie[turned.target] = turned.cubie;
+    to.orient[turned.target] = turned.orient;
+  }
+}
+
+// turnPieces of a whole-cube turn for every piece a position may hold, worked out once: a
+// search turns each cube it is given a dozen times.
+constexpr int kMostPieces = kEdgeCount;
+constexpr int kMostOrientations = 3;
+struct WholeTurn {
+  std::uint8_t target[kMostPieces];
+  std::uint8_t cubie[kMostPieces][kMostPieces][kMostOrientations];
+  std::uint8_t orient[kMostPieces][kMostPieces][kMostOrientations];
+};
+
+WholeTurn wholeTurnOf(const PieceKind& kind, const std::array<std::uint8_t, kFaceCount>& map) {
+  WholeTurn turn{};
+  for (int p = 0; p < kind.count; ++p) {
+    for (int c = 0; c < kind.count; ++c) {
+      for (int o = 0; o < kind.orientations; ++o) {
+        const TurnedPiece turned = turnedPiece(p, c, o, kind, map, 0);
+        turn.target[p] = static_cast<std::uint8_t>(turned.target);
+        turn.cubie[p][c][o] = static_cast<std::uint8_t>(turned.cubie);
+        turn.orient[p][c][o] = static_cast<std::uint8_t>(turned.orient);
+      }
     }
-    const std::string_view targetFaces = kind.names[target];
-    std::string targetStickers(targetFaces.size(), ' ');
-    for (std::size_t k = 0; k < targetFaces.size(); ++k) {
-      const std::size_t i = movedFaces.find(targetFaces[k]);
-      // A face turn moves the stickers with their pieces; a whole-cube turn renames them too.
-      targetStickers[k] = onlyFace != 0 ? stickers[i] : renamedLetter(stickers[i], map);
-    }
-    const int j = findName(kind.names, kind.nameCount, targetStickers);
-    const int perOrientation = kind.count * kind.orientations;
-    to.cubie[target] = j % kind.count + 1;
-    to.orient[target] = (j % perOrientation) / kind.count + 1;
+  }
+  return turn;
+}
+
+void turnWholeCube(ConstPieces from, Pieces to, const WholeTurn& turn, int count) {
+  for (int p = 0; p < count; ++p) {
+    const int c = from.cubie[p] - 1;
+    const int o = from.orient[p] - 1;
+    to.cubie[turn.target[p]] = turn.cubie[p][c][o];
+    to.orient[turn.target[p]] = turn.orient[p][c][o];
   }
 }
 
@@ -219,9 +266,32 @@ ParsedCube cubeInDirection(const ParsedCube& cube, const SearchDirection& direct
     invertPieces(edgesOf(cube), edgesOf(source), kEdges);
     invertPieces(cornersOf(cube), cornersOf(source), kCorners);
   }
+  // The views the directions and the quarter turn about U-D look from.
+  static constexpr std::array<std::array<std::uint8_t, kFaceCount>, 4> kViews = {
+      kSameView, kUpToFront, kUpToRight, kFrontToLeft};
+  struct Turns {
+    WholeTurn edges[kViews.size()];
+    WholeTurn corners[kViews.size()];
+  };
+  static const Turns kTurns = [] {
+    Turns turns{};
+    for (std::size_t v = 0; v < kViews.size(); ++v) {
+      turns.edges[v] = wholeTurnOf(kEdges, kViews[v]);
+      turns.corners[v] = wholeTurnOf(kCorners, kViews[v]);
+    }
+    return turns;
+  }();
   ParsedCube turned = completeCube();
-  turnPieces(edgesOf(std::as_const(source)), edgesOf(turned), kEdges, direction.toView);
-  turnPieces(cornersOf(std::as_const(source)), cornersOf(turned), kCorners, direction.toView);
+  const auto view = std::find(kViews.begin(), kViews.end(), direction.toView);
+  if (view == kViews.end()) {
+    turnPieces(edgesOf(std::as_const(source)), edgesOf(turned), kEdges, direction.toView);
+    turnPieces(cornersOf(std::as_const(source)), cornersOf(turned), kCorners, direction.toView);
+    return turned;
+  }
+  const auto v = static_cast<std::size_t>(view - kViews.begin());
+  turnWholeCube(edgesOf(std::as_const(source)), edgesOf(turned), kTurns.edges[v], kEdgeCount);
+  turnWholeCube(cornersOf(std::as_const(source)), cornersOf(turned), kTurns.corners[v],
+                kCornerCount);
   return turned;
 }
 
