@@ -40,7 +40,7 @@ const std::array<PiecePlaces, kFaceTurnCount>& faceTurnPlaces() {
   return kPlaces;
 }
 
-// The order rank of n distinct values below 16, as Arrangement::orderRank numbers it: a
+// The order rank of n distinct values, as Arrangement::orderRank numbers it: a
 // mixed-radix Lehmer code, each value's count of smaller ones after it.
 std::uint16_t orderRank(const std::uint8_t* values, int n) {
   std::uint32_t rank = 0;
