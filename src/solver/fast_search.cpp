@@ -6,9 +6,7 @@
 #include <memory>
 #include <new>
 #include <span>
-#include <vector>
 
-#include "solver/coordinates.h"
 #include "solver/pre_moves.h"
 #include "solver/solution_text.h"
 
@@ -19,7 +17,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFaceU = 2;
 constexpr int kFaceD = 5;
-constexpr int kHalfTurn = 1;
 // Faces 3..5 (B R D) face 0..2 (F L U) across the cube: an opposite pair is searched in
 // one order only, the lower face first.
 constexpr int kOppositeOffset = 3;
@@ -42,8 +39,8 @@ bool followsAllowed(int face, int lastFace) {
   return face != lastFace && face != lastFace - kOppositeOffset;
 }
 
-// The phase-1 coordinates and the four permutation coordinates phase 2 starts from.
-// The conjugate pair is the twist and flip of the cube turned about the U-D axis.
+// A start's phase-1 coordinates and its lower bound. The conjugate pair is the twist and
+// flip of the cube turned about the U-D axis.
 struct Root {
   std::uint16_t twist;
   std::uint16_t flip;
