@@ -20,8 +20,7 @@ ClassFirsts classFirsts(const LayerTable& table, const BuildContext& context) {
   return firsts;
 }
 
-std::unique_ptr<std::uint16_t[]> classMoves(const LayerTable& table,
-                                            const ClassFirsts& firsts,
+std::unique_ptr<std::uint16_t[]> classMoves(const LayerTable& table, const ClassFirsts& firsts,
                                             const MoveTable<std::uint16_t>& next,
                                             const BuildContext& context) {
   auto moves = context.allocate<std::uint16_t>(firsts.count * kPhase2FaceTurnCount);
@@ -35,8 +34,7 @@ std::unique_ptr<std::uint16_t[]> classMoves(const LayerTable& table,
   return moves;
 }
 
-std::unique_ptr<std::uint8_t[]> placesOfFirsts(const LayerTable& placing,
-                                               const ClassFirsts& firsts,
+std::unique_ptr<std::uint8_t[]> placesOfFirsts(const LayerTable& placing, const ClassFirsts& firsts,
                                                const BuildContext& context) {
   auto places = context.allocate<std::uint8_t>(firsts.count);
   if (!places) return places;

@@ -87,13 +87,14 @@ PieceCube composedPieces(const PieceCube& first, const PieceCube& second) {
   for (int p = 0; p < kCornerCount; ++p) {
     const int from = second.cornerCubie[p];
     out.cornerCubie[p] = first.cornerCubie[from];
-    out.cornerTwist[p] =
-        static_cast<std::uint8_t>((first.cornerTwist[from] + second.cornerTwist[p]) % kCornerTwists);
+    out.cornerTwist[p] = static_cast<std::uint8_t>(
+        (first.cornerTwist[from] + second.cornerTwist[p]) % kCornerTwists);
   }
   for (int p = 0; p < kEdgeCount; ++p) {
     const int from = second.edgeCubie[p];
     out.edgeCubie[p] = first.edgeCubie[from];
-    out.edgeFlip[p] = static_cast<std::uint8_t>((first.edgeFlip[from] + second.edgeFlip[p]) % kEdgeFlips);
+    out.edgeFlip[p] =
+        static_cast<std::uint8_t>((first.edgeFlip[from] + second.edgeFlip[p]) % kEdgeFlips);
   }
   return out;
 }

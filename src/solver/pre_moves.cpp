@@ -52,10 +52,10 @@ std::span<const PreMoveTail> preMoveTails(int length) {
     });
     return tails;
   }();
-  const auto first = std::partition_point(
-      kTails.begin(), kTails.end(), [&](const PreMoveTail& t) { return t.length < length; });
-  const auto last = std::partition_point(
-      first, kTails.end(), [&](const PreMoveTail& t) { return t.length <= length; });
+  const auto first = std::partition_point(kTails.begin(), kTails.end(),
+                                          [&](const PreMoveTail& t) { return t.length < length; });
+  const auto last = std::partition_point(first, kTails.end(),
+                                         [&](const PreMoveTail& t) { return t.length <= length; });
   return {first, last};
 }
 

@@ -23,7 +23,9 @@ ParsedCube parsed(const std::string& cubeText) {
   return cube;
 }
 
-ParsedCube turned(const std::string& moves) { return parsed(test::turnedCube(moves)); }
+ParsedCube turned(const std::string& moves) {
+  return parsed(test::turnedCube(moves));
+}
 
 std::string movesText(const PreMoveTail& tail) {
   static const char* const kAmounts[] = {"", "2", "'"};
