@@ -15,16 +15,8 @@
 namespace quorb::solver {
 namespace {
 
-ParsedCube parsed(const std::string& cubeText) {
-  const test::CubeBuffers buffers = test::buffersOf(cubeText);
-  ParsedCube cube{};
-  MessageSink messages;
-  EXPECT_EQ(parseCubies(buffers.edges, buffers.corners, cube, messages), 0) << cubeText;
-  return cube;
-}
-
 ParsedCube turned(const std::string& moves) {
-  return parsed(test::turnedCube(moves));
+  return test::parsedCube(test::turnedCube(moves));
 }
 
 std::string movesText(const PreMoveTail& tail) {
@@ -38,17 +30,7 @@ std::string movesText(const PreMoveTail& tail) {
   return text;
 }
 
-void expectSamePieces(const ParsedCube& actual, const ParsedCube& expected,
-                      const std::string& what) {
-  for (int p = 0; p < kEdgeCount; ++p) {
-    EXPECT_EQ(actual.edgeCubie[p], expected.edgeCubie[p]) << what << ", edge " << p;
-    EXPECT_EQ(actual.edgeOrient[p], expected.edgeOrient[p]) << what << ", edge " << p;
-  }
-  for (int p = 0; p < kCornerCount; ++p) {
-    EXPECT_EQ(actual.cornerCubie[p], expected.cornerCubie[p]) << what << ", corner " << p;
-    EXPECT_EQ(actual.cornerOrient[p], expected.cornerOrient[p]) << what << ", corner " << p;
-  }
-}
+using test::expectSamePieces;
 
 struct Pair {
   const char* first;

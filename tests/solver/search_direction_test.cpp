@@ -11,25 +11,8 @@
 namespace quorb::solver {
 namespace {
 
-ParsedCube parsed(const std::string& cubeText) {
-  const test::CubeBuffers buffers = test::buffersOf(cubeText);
-  ParsedCube cube{};
-  MessageSink messages;
-  EXPECT_EQ(parseCubies(buffers.edges, buffers.corners, cube, messages), 0) << cubeText;
-  return cube;
-}
-
-void expectSameCube(const ParsedCube& actual, const ParsedCube& expected, const std::string& what) {
-  for (int p = 0; p < kEdgeCount; ++p) {
-    EXPECT_EQ(actual.edgeCubie[p], expected.edgeCubie[p]) << what << ", edge position " << p;
-    EXPECT_EQ(actual.edgeOrient[p], expected.edgeOrient[p]) << what << ", edge position " << p;
-  }
-  for (int p = 0; p < kCornerCount; ++p) {
-    EXPECT_EQ(actual.cornerCubie[p], expected.cornerCubie[p]) << what << ", corner position " << p;
-    EXPECT_EQ(actual.cornerOrient[p], expected.cornerOrient[p])
-        << what << ", corner position " << p;
-  }
-}
+using test::expectSamePieces;
+using test::parsedCube;
 
 std::string moveName(int move) {
   static const char* const kAmounts[] = {"", "2", "'"};
@@ -39,7 +22,8 @@ std::string moveName(int move) {
 
 TEST(FaceTurnCubeTest, EveryFaceTurnIsTheApplierTurningTheSolvedCube) {
   for (int move = 0; move < kFaceTurnCount; ++move)
-    expectSameCube(faceTurnCube(move), parsed(test::turnedCube(moveName(move))), moveName(move));
+    expectSamePieces(faceTurnCube(move), parsedCube(test::turnedCube(moveName(move))),
+                     moveName(move));
 }
 
 // Put together, cubes act as their turns one after the other; the cases mix quarter and half
@@ -54,9 +38,9 @@ TEST(ComposedCubeTest, TwoCubesTogetherAreTheirTurnsInOrder) {
   };
   for (const Case& c : kCases) {
     const std::string both = std::string(c.first) + " " + c.second;
-    expectSameCube(
-        composedCube(parsed(test::turnedCube(c.first)), parsed(test::turnedCube(c.second))),
-        parsed(test::turnedCube(both)), both);
+    expectSamePieces(
+        composedCube(parsedCube(test::turnedCube(c.first)), parsedCube(test::turnedCube(c.second))),
+        parsedCube(test::turnedCube(both)), both);
   }
 }
 

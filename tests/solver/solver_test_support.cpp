@@ -80,6 +80,27 @@ std::string turnedCube(std::string_view turns) {
   return quorb::test::applyTurns(quorb::test::kSolvedCube, turns);
 }
 
+ParsedCube parsedCube(std::string_view cubeText) {
+  const CubeBuffers buffers = buffersOf(cubeText);
+  ParsedCube cube{};
+  MessageSink messages;
+  EXPECT_EQ(parseCubies(buffers.edges, buffers.corners, cube, messages), 0) << cubeText;
+  return cube;
+}
+
+void expectSamePieces(const ParsedCube& actual, const ParsedCube& expected,
+                      const std::string& what) {
+  for (int p = 0; p < kEdgeCount; ++p) {
+    EXPECT_EQ(actual.edgeCubie[p], expected.edgeCubie[p]) << what << ", edge position " << p;
+    EXPECT_EQ(actual.edgeOrient[p], expected.edgeOrient[p]) << what << ", edge position " << p;
+  }
+  for (int p = 0; p < kCornerCount; ++p) {
+    EXPECT_EQ(actual.cornerCubie[p], expected.cornerCubie[p]) << what << ", corner position " << p;
+    EXPECT_EQ(actual.cornerOrient[p], expected.cornerOrient[p])
+        << what << ", corner position " << p;
+  }
+}
+
 CubeCoordinates coordinatesOf(std::string_view cubeText) {
   const CubeBuffers buffers = buffersOf(cubeText);
   ParsedCube cube{};

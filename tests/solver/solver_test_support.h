@@ -51,6 +51,13 @@ CubeBuffers buffersOf(std::string_view cubeText);
 // by the independent applier of tests/support.
 std::string turnedCube(std::string_view turns);
 
+// A cube in the 20-token text form, parsed; the text must parse.
+ParsedCube parsedCube(std::string_view cubeText);
+
+// Expects the same cubie and orientation at every position; `what` names the case.
+void expectSamePieces(const ParsedCube& actual, const ParsedCube& expected,
+                      const std::string& what);
+
 // The coordinates computed from a cube in the 20-token form; the text must parse and check.
 CubeCoordinates coordinatesOf(std::string_view cubeText);
 
