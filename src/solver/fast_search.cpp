@@ -15,12 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFaceU = 2;
-constexpr int kFaceD = 5;
-// Faces 3..5 (B R D) face 0..2 (F L U) across the cube: an opposite pair is searched in
-// one order only, the lower face first.
-constexpr int kOppositeOffset = 3;
-
 // A phase 2 longer than this is rarely part of a short solution; the cap is lifted only
 // when a whole pass finds nothing.
 constexpr int kPhase2Cap = 12;
@@ -31,13 +25,6 @@ constexpr int kEveryCubeWithin = 20;
 constexpr int kFewMovesLeft = 5;
 // The clock is read once per this many phase-1 nodes (well under a millisecond apart).
 constexpr int kNodesPerClockRead = 1024;
-
-// The phase-2 moves that are face turns come first in kPhase2Moves: F2 L2 U U2 U' B2 R2 D D2 D'.
-constexpr int kPhase2FaceTurns = 10;
-
-bool followsAllowed(int face, int lastFace) {
-  return face != lastFace && face != lastFace - kOppositeOffset;
-}
 
 // A start's phase-1 coordinates and its lower bound. The conjugate pair is the twist and
 // flip of the cube turned about the U-D axis.
@@ -125,8 +112,7 @@ class FastSearch {
  public:
   FastSearch(const SolverTables& tables, const FastSearchLimits& limits,
              char (&solutionText)[kSolutionTextSize], const SolverStreams& streams)
-      : tables_(tables),
-        limits_(limits),
+      : limits_(limits),
         solutionText_(solutionText),
         streams_(streams),
         twistNext_(tables.successors.twist),
@@ -478,19 +464,19 @@ class FastSearch {
     }
     for (int i = replayValid_; i < level; ++i) places_[i + 1] = turnedPlaces(places_[i], moves_[i]);
     replayValid_ = level;
-    const Phase2Coordinates end = phase2CoordinatesOf(places_[level]);
-    const std::uint32_t middle = end.middle;
+    const PiecePlaces& end = places_[level];
+    const std::uint32_t middle = middleEdgePermutationOf(end);
     const std::int32_t room = bound_ - usedLength_;
     const std::int32_t budget = std::min(room, phase2Cap_);
-    // Most ends fail on the corners already; the up and down edges' permutation, which takes
-    // the slowest reads, is merged only for the others.
-    const std::uint32_t cornerEntry = cornerLayer_.classOf(end.corners);
+    // Most ends fail on the corners already; the up and down edges' permutation is ranked
+    // only for the others.
+    const std::uint32_t cornerEntry = cornerLayer_.classOf(cornerPermutationOf(end));
     const std::int32_t cornerBound = cornerMiddle_[cornerLayer_.middleIndex(cornerEntry, middle)];
     if (cornerBound > budget) {
       if (cornerBound <= room) capCut_ = true;
       return false;
     }
-    const std::uint32_t edgeEntry = edgeLayer_.classOf(end.upDown);
+    const std::uint32_t edgeEntry = edgeLayer_.classOf(upDownEdgePermutationOf(end));
     const std::int32_t bound = phase2Bound(phase2Entries(cornerEntry, edgeEntry, middle));
     if (bound > budget) {
       if (bound <= room) capCut_ = true;
@@ -525,10 +511,10 @@ class FastSearch {
     if (left == 0) return false;
     ++statistics_.phase2Nodes;
     const std::uint16_t* middleRow = middleNext_.row(static_cast<int>(middle));
-    Phase2Child children[kPhase2FaceTurns];
-    Phase2Entries entries[kPhase2FaceTurns];
+    Phase2Child children[kPhase2FaceTurnCount];
+    Phase2Entries entries[kPhase2FaceTurnCount];
     int count = 0;
-    for (int i = 0; i < kPhase2FaceTurns; ++i) {
+    for (int i = 0; i < kPhase2FaceTurnCount; ++i) {
       const int move = kPhase2Moves[static_cast<std::size_t>(i)];
       const int face = move / kTurnAmounts;
       if (!followsAllowed(face, lastFace)) continue;
@@ -604,7 +590,6 @@ class FastSearch {
         statistics_.widened ? ", phase 2 widened" : "");
   }
 
-  const SolverTables& tables_;
   const FastSearchLimits limits_;
   char (&solutionText_)[kSolutionTextSize];
   const SolverStreams streams_;

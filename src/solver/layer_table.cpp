@@ -11,7 +11,6 @@ constexpr int kPieces = 8;
 constexpr std::int32_t kPermutations = 40320;  // 8!, the corners' and the up and down edges'
 static_assert(kPermutations == kCornerPermutations && kPermutations == kUpDownEdgePermutations);
 constexpr int kUpPieces = 4;          // pieces 1..4 belong to the up layer
-constexpr int kPhase2FaceTurns = 10;  // the first ten phase-2 moves; the rest are slice pairs
 constexpr std::uint8_t kUnset = 0xF;
 constexpr std::uint16_t kNone = 0xFFFF;
 
@@ -27,7 +26,7 @@ void setEntry(std::uint8_t* data, std::size_t i, std::uint8_t value) {
 // The phase-2 face turn i seen through symmetry s, as a phase-2 index.
 int phase2MoveBySymmetry(int s, int i) {
   const int move = movedBySymmetry(s, kPhase2Moves[static_cast<std::size_t>(i)]);
-  for (int j = 0; j < kPhase2FaceTurns; ++j) {
+  for (int j = 0; j < kPhase2FaceTurnCount; ++j) {
     if (kPhase2Moves[static_cast<std::size_t>(j)] == move) return j;
   }
   return -1;
@@ -37,8 +36,8 @@ int phase2MoveBySymmetry(int s, int i) {
 template <typename Next>
 bool conjugatesBySymmetry(int s, std::int32_t range, std::uint16_t solved, Next next,
                           std::uint16_t* conjugate, std::uint16_t* queue) {
-  int moved[kPhase2FaceTurns];
-  for (int i = 0; i < kPhase2FaceTurns; ++i) {
+  int moved[kPhase2FaceTurnCount];
+  for (int i = 0; i < kPhase2FaceTurnCount; ++i) {
     moved[i] = phase2MoveBySymmetry(s, i);
     if (moved[i] < 0) return false;
   }
@@ -51,7 +50,7 @@ bool conjugatesBySymmetry(int s, std::int32_t range, std::uint16_t solved, Next 
   queue[tail++] = solved;
   while (head < tail) {
     const std::uint16_t c = queue[head++];
-    for (int i = 0; i < kPhase2FaceTurns; ++i) {
+    for (int i = 0; i < kPhase2FaceTurnCount; ++i) {
       const auto to = static_cast<std::uint16_t>(next(c, i));
       const auto value = static_cast<std::uint16_t>(next(conjugate[c], moved[i]));
       if (conjugate[to] == kNone) {
@@ -96,7 +95,7 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
   const auto representative = context.allocate<std::int32_t>(kPermutations);
   const auto layerRepresentative = context.allocate<std::int32_t>(kLayerPlaces);
   const auto layerNext =
-      context.allocate<std::uint8_t>(static_cast<std::size_t>(kLayerPlaces) * kPhase2FaceTurns);
+      context.allocate<std::uint8_t>(static_cast<std::size_t>(kLayerPlaces) * kPhase2FaceTurnCount);
   const auto conjugate = context.allocate<std::uint16_t>(kPermutations);
   const auto wholeBy = context.allocate<std::uint16_t>(3 * static_cast<std::size_t>(kPermutations));
   const auto least = context.allocate<std::uint16_t>(kPermutations);
@@ -122,7 +121,7 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
   constexpr std::uint8_t kUnknown = 0xFF;
   for (std::size_t p = 0; p < kPermutations; ++p) table.placesOf[p] = kUnknown;
   for (std::size_t c = 0; c < kLayerPlaces; ++c) layerRepresentative[c] = -1;
-  for (std::size_t i = 0; i < kLayerPlaces * kPhase2FaceTurns; ++i) layerNext[i] = kUnknown;
+  for (std::size_t i = 0; i < kLayerPlaces * kPhase2FaceTurnCount; ++i) layerNext[i] = kUnknown;
   table.placesOf[0] = placesOf(0);
   {
     std::int32_t head = 0;
@@ -133,8 +132,8 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
       const std::size_t places = table.placesOf[p];
       if (layerRepresentative[places] < 0) layerRepresentative[places] = p;
       const std::uint16_t* row = placed.row(p);
-      for (std::size_t i = 0; i < kPhase2FaceTurns; ++i) {
-        std::uint8_t& after = layerNext[places * kPhase2FaceTurns + i];
+      for (std::size_t i = 0; i < kPhase2FaceTurnCount; ++i) {
+        std::uint8_t& after = layerNext[places * kPhase2FaceTurnCount + i];
         if (after == kUnknown) after = placesOf(row[i]);
         if (table.placesOf[row[i]] != kUnknown) continue;
         table.placesOf[row[i]] = after;
@@ -149,7 +148,7 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
   // conjugate with the symmetry reaching it, a symmetry at a time.
   const auto wholeNext = [&](std::int32_t c, int i) { return whole.row(c)[i]; };
   const auto placesNext = [&](std::int32_t c, int i) {
-    return layerNext[static_cast<std::size_t>(c) * kPhase2FaceTurns + static_cast<std::size_t>(i)];
+    return layerNext[static_cast<std::size_t>(c) * kPhase2FaceTurnCount + static_cast<std::size_t>(i)];
   };
   // Walks are needed for the three generators only; each symmetry is applied as the
   // generators' maps one after another, in the same order for every coordinate.
@@ -259,12 +258,12 @@ TableBuildStatus buildLayerTable(LayerTable& table, const MoveTable<std::uint16_
       if (entry(data, i) != (backwards ? kUnset : depth)) continue;
       const std::int32_t first = representative[i / kLayerPlaces];
       const std::size_t places = i % kLayerPlaces;
-      for (int m = 0; m < kPhase2FaceTurns; ++m) {
+      for (int m = 0; m < kPhase2FaceTurnCount; ++m) {
         const std::uint16_t to = wholeNext(first, m);
         const std::uint32_t e = table.classes[to];
         const std::size_t j = static_cast<std::size_t>(e >> 4) * kLayerPlaces +
                               table.placesConjugates[(e & 15u) * kLayerPlaces +
-                                                     layerNext[places * kPhase2FaceTurns +
+                                                     layerNext[places * kPhase2FaceTurnCount +
                                                                static_cast<std::size_t>(m)]];
         if (backwards) {
           if (entry(data, j) == depth) {

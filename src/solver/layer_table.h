@@ -34,6 +34,9 @@ namespace quorb::solver {
 inline constexpr std::int32_t kLayerPlaces = 70;  // binomial(8, 4)
 
 inline constexpr std::int32_t kMiddlePermutations = 24;  // the middle edges' order in phase 2
+// The phase-2 moves that are face turns come first in kPhase2Moves: F2 L2 U U2 U' B2 R2 D D2
+// D'; the rest are slice pairs.
+inline constexpr int kPhase2FaceTurnCount = 10;
 
 struct LayerTable {
   std::unique_ptr<std::uint8_t[]> placesOf;

@@ -19,8 +19,6 @@
 
 namespace quorb::solver {
 
-inline constexpr int kPhase2FaceTurnCount = 10;  // the first ten of kPhase2Moves
-
 struct Phase2Symmetry {
   std::unique_ptr<std::uint16_t[]> cornerMoves;  // [class * 10 + i] -> class * 16 + t
   std::unique_ptr<std::uint16_t[]> edgeMoves;

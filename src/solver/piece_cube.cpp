@@ -143,12 +143,19 @@ PiecePlaces turnedPlaces(const PiecePlaces& places, int move) {
   return out;
 }
 
-Phase2Coordinates phase2CoordinatesOf(const PiecePlaces& places) {
+std::uint16_t cornerPermutationOf(const PiecePlaces& places) {
+  return orderRank(places.corners, kCornerCount);
+}
+
+std::uint16_t upDownEdgePermutationOf(const PiecePlaces& places) {
+  return orderRank(places.edges, kLayerEdges);
+}
+
+std::uint16_t middleEdgePermutationOf(const PiecePlaces& places) {
   std::uint8_t middle[kMiddleEdges];
   for (int i = 0; i < kMiddleEdges; ++i)
     middle[i] = static_cast<std::uint8_t>(places.edges[kLayerEdges + i] - kFirstMiddleEdge);
-  return {orderRank(places.corners, kCornerCount), orderRank(places.edges, kLayerEdges),
-          orderRank(middle, kMiddleEdges)};
+  return orderRank(middle, kMiddleEdges);
 }
 
 }  // namespace quorb::solver

@@ -48,12 +48,9 @@ PiecePlaces turnedPlaces(const PiecePlaces& places, int move);
 
 // The phase-2 coordinates of a cube in the phase-2 subgroup (its up and down edges in the up
 // and down layers): the corners' permutation, the up and down edges' and the middle edges'.
-struct Phase2Coordinates {
-  std::uint16_t corners;
-  std::uint16_t upDown;
-  std::uint16_t middle;
-};
-
-Phase2Coordinates phase2CoordinatesOf(const PiecePlaces& places);
+// Apart, so that a search asks for the up and down edges only when the others allow it.
+std::uint16_t cornerPermutationOf(const PiecePlaces& places);
+std::uint16_t upDownEdgePermutationOf(const PiecePlaces& places);
+std::uint16_t middleEdgePermutationOf(const PiecePlaces& places);
 
 }  // namespace quorb::solver

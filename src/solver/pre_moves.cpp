@@ -8,14 +8,6 @@
 namespace quorb::solver {
 namespace {
 
-constexpr int kFaceU = 2;
-constexpr int kFaceD = 5;
-constexpr int kOppositeOffset = 3;  // faces 3..5 (B R D) face 0..2 (F L U) across the cube
-
-bool followsAllowed(int face, int lastFace) {
-  return face != lastFace && face != lastFace - kOppositeOffset;
-}
-
 void addLongerTails(std::vector<PreMoveTail>& tails, const PreMoveTail& before) {
   if (before.length == kMostPreMoves) return;
   for (int move = 0; move < kFaceTurnCount; ++move) {

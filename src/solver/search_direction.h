@@ -21,6 +21,16 @@ inline constexpr std::uint32_t kAllDirections = (1u << kDirectionCount) - 1u;
 // clockwise quarter turn, 1 a half turn, 2 a counter-clockwise quarter turn.
 inline constexpr int kTurnAmounts = 3;
 inline constexpr std::array<char, kFaceCount> kFaceLetters = {'F', 'L', 'U', 'B', 'R', 'D'};
+inline constexpr int kFaceU = 2;
+inline constexpr int kFaceD = 5;
+// Faces 3..5 (B R D) face 0..2 (F L U) across the cube.
+inline constexpr int kOppositeOffset = 3;
+
+// Whether a turn of `face` may follow one of `lastFace` in fast search's sequences: never the
+// same face twice, and an opposite pair, whose turns commute, in one order only.
+inline bool followsAllowed(int face, int lastFace) {
+  return face != lastFace && face != lastFace - kOppositeOffset;
+}
 
 struct SearchDirection {
   bool inverse;                                 // search the inverse cube

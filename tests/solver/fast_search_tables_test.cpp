@@ -242,13 +242,15 @@ TEST_F(FastSearchTablesTest, Phase2CoordinatesOfThePiecesAreTheClassicOnes) {
     CubeCoordinates c{};
     computeCoordinates(cube, c);
     ASSERT_EQ(c.CornerTwist | c.EdgeFlip | c.MiddleEdgeLocation, 0) << moves;
-    const Phase2Coordinates actual = phase2CoordinatesOf(placesOf(pieceCubeOf(cube)));
-    EXPECT_EQ(actual.corners, c.CornerPermutation) << moves;
-    EXPECT_EQ(actual.upDown,
+    const PiecePlaces places = placesOf(pieceCubeOf(cube));
+    EXPECT_EQ(cornerPermutationOf(places), c.CornerPermutation) << moves;
+    EXPECT_EQ(upDownEdgePermutationOf(places),
               slices.layerMerge.at(slices.upConversion.at(0, c.UpSliceEdgePosition),
                                    slices.downConversion.at(0, c.DownSliceEdgePosition)))
         << moves;
-    EXPECT_EQ(actual.middle, slices.middleConversion.at(0, c.MiddleSliceEdgePosition)) << moves;
+    EXPECT_EQ(middleEdgePermutationOf(places),
+              slices.middleConversion.at(0, c.MiddleSliceEdgePosition))
+        << moves;
   }
 }
 
