@@ -1,14 +1,17 @@
 #include "solver/fast_search.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cinttypes>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 
 #include "solver/pre_moves.h"
 #include "solver/solution_text.h"
+#include "solver/start_coordinates.h"
 
 namespace quorb::solver {
 namespace {
@@ -106,6 +109,28 @@ int mergedMoves(std::int32_t* moves, int length) {
     }
   }
   return length;
+}
+
+// The moves that may follow a turn of each face, in the order they are tried: entry f + 1
+// after face f, entry 0 at the root.
+struct FollowingMoves {
+  int count;
+  std::uint8_t moves[kFaceTurnCount];
+};
+
+const std::array<FollowingMoves, kFaceCount + 1>& followingMoves() {
+  static const std::array<FollowingMoves, kFaceCount + 1> kFollowing = [] {
+    std::array<FollowingMoves, kFaceCount + 1> following{};
+    for (int lastFace = -1; lastFace < kFaceCount; ++lastFace) {
+      FollowingMoves& next = following[static_cast<std::size_t>(lastFace + 1)];
+      for (int move = 0; move < kFaceTurnCount; ++move) {
+        if (followsAllowed(move / kTurnAmounts, lastFace))
+          next.moves[next.count++] = static_cast<std::uint8_t>(move);
+      }
+    }
+    return following;
+  }();
+  return kFollowing;
 }
 
 class FastSearch {
@@ -209,28 +234,49 @@ class FastSearch {
     while (startsBuilt_[d] < tailLength) {
       const int k = ++startsBuilt_[d];
       if (k < limits_.leastPreMoves) continue;
-      for (const PreMoveTail& tail : preMoveTails(k)) addStart(d, tail);
+      addStarts(d, preMoveTails(k));
     }
   }
 
   // The cube turned about U-D is worked out only for the starts searched: its bound seldom
-  // rules out a start that the other three tables allow.
-  void addStart(int direction, const PreMoveTail& tail) {
-    if (startCount_[direction] >= kMostStartsPerDirection) return;
-    Start& start = starts_[direction][startCount_[direction]++];
-    start.direction = direction;
-    start.tailLength = tail.length;
-    start.tail = &tail;
-    const Phase1Coordinates c = phase1CoordinatesOf(tail.cube, seen_[direction]);
-    start.root = {c.twist, c.flip, c.location, 0, 0, 0, false};
-    start.root.lowerBound = std::max(
-        SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(c.twist, c.flip)),
-        std::max(SymmetryTables::nibble(twistLocation_,
-                                        symmetry_.twistLocationIndex(c.twist, c.location)),
-                 SymmetryTables::nibble(flipLocation_,
-                                        symmetry_.flipLocationIndex(c.flip, c.location))));
-    start.placesKnown = false;
-    shortest_[direction][startCount_[direction] - 1] = shortestLength(start);
+  // rules out a start that the other three tables allow. The starts are set up in blocks
+  // whose table reads are all asked for before the first is read, so that they overlap.
+  void addStarts(int direction, std::span<const PreMoveTail> tails) {
+    if (!startCoordinates_[direction]) startCoordinates_[direction].emplace(seen_[direction]);
+    const StartCoordinates& coordinates = *startCoordinates_[direction];
+    constexpr std::size_t kBlock = 16;
+    for (std::size_t first = 0; first < tails.size(); first += kBlock) {
+      const std::size_t count = std::min(kBlock, tails.size() - first);
+      const int at = startCount_[direction];
+      if (at + static_cast<int>(count) > kMostStartsPerDirection) return;
+      Phase1Entries entries[kBlock];
+      std::size_t twistFlipAt[kBlock];
+      for (std::size_t i = 0; i < count; ++i) {
+        const PreMoveTail& tail = tails[first + i];
+        const Phase1Coordinates c = coordinates.of(tail.key);
+        Start& start = starts_[direction][at + static_cast<int>(i)];
+        start.direction = direction;
+        start.tailLength = tail.length;
+        start.tail = &tail;
+        start.root = {c.twist, c.flip, c.location, 0, 0, 0, false};
+        start.placesKnown = false;
+        twistFlipAt[i] = symmetry_.twistFlipIndex(c.twist, c.flip);
+        entries[i].twistLocation = symmetry_.twistLocationIndex(c.twist, c.location);
+        entries[i].flipLocation = symmetry_.flipLocationIndex(c.flip, c.location);
+        __builtin_prefetch(twistFlip_ + twistFlipAt[i] / 2);
+        __builtin_prefetch(twistLocation_ + entries[i].twistLocation / 2);
+        __builtin_prefetch(flipLocation_ + entries[i].flipLocation / 2);
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        Start& start = starts_[direction][at + static_cast<int>(i)];
+        start.root.lowerBound =
+            std::max({SymmetryTables::nibble(twistFlip_, twistFlipAt[i]),
+                      SymmetryTables::nibble(twistLocation_, entries[i].twistLocation),
+                      SymmetryTables::nibble(flipLocation_, entries[i].flipLocation)});
+        shortest_[direction][at + static_cast<int>(i)] = shortestLength(start);
+      }
+      startCount_[direction] = at + static_cast<int>(count);
+    }
   }
 
   // The shortest length (phase 1 and pre-moves) at which a start is searched.
@@ -244,8 +290,9 @@ class FastSearch {
   std::int32_t learnTurned(int d, int i) {
     Start& start = starts_[d][i];
     Root& root = start.root;
-    const Phase1Coordinates turned =
-        phase1CoordinatesOf(start.tail->turned, seenTurned_[start.direction]);
+    std::optional<StartCoordinates>& coordinates = turnedStartCoordinates_[start.direction];
+    if (!coordinates) coordinates.emplace(seenTurned_[start.direction]);
+    const Phase1Coordinates turned = coordinates->of(start.tail->turnedKey);
     root.conjugateTwist = turned.twist;
     root.conjugateFlip = turned.flip;
     root.turnedKnown = true;
@@ -355,25 +402,6 @@ class FastSearch {
     return stopped_;
   }
 
-  // Keeps, in order, the children whose bound(i) is within `budget` moves and returns how
-  // many. Powers of one face are one move apart: when one needs two moves more than the
-  // budget, every other power needs at least one more, and is dropped untested.
-  template <typename Bound>
-  static int keepWithin(Child* children, int count, std::int32_t budget, Bound&& bound) {
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-      const std::int32_t b = bound(i);
-      if (b > budget) {
-        if (b > budget + 1) {
-          while (i + 1 < count && children[i + 1].face == children[i].face) ++i;
-        }
-        continue;
-      }
-      children[kept++] = children[i];
-    }
-    return kept;
-  }
-
   // Returns true once the search is over (a solution within the target, or the time).
   bool phase1(const Child& node, std::int32_t left, int level) {
     if (usedLength_ > bound_) return true;  // a solution found meanwhile made this length useless
@@ -389,43 +417,53 @@ class FastSearch {
     if (left == 1) return lastPhase1Move(twistRow, flipRow, locationRow, lastFace, level);
     // Three children in four already fail the twist-flip table, so it is asked first, and
     // the other three entries only for those that pass it. Each round's reads are asked for
-    // at once, so that they overlap instead of each waiting for the memory in turn.
-    Child children[kFaceTurnCount];
+    // at once, so that they overlap instead of each waiting for the memory in turn, and its
+    // children are kept without a branch on their bounds, which no predictor could guess.
+    const FollowingMoves& next = followingMoves()[static_cast<std::size_t>(lastFace + 1)];
+    std::uint16_t twists[kFaceTurnCount];
+    std::uint16_t flips[kFaceTurnCount];
     std::size_t twistFlipAt[kFaceTurnCount];
-    int count = 0;
-    for (int face = 0; face < kFaceCount; ++face) {
-      if (!followsAllowed(face, lastFace)) continue;
-      for (int amount = 0; amount < kTurnAmounts; ++amount) {
-        const int move = face * kTurnAmounts + amount;
-        Child& child = children[count];
-        child.move = move;
-        child.face = face;
-        child.twist = twistRow[move];
-        child.flip = flipRow[move];
-        twistFlipAt[count] = symmetry_.twistFlipIndex(child.twist, child.flip);
-        __builtin_prefetch(twistFlip_ + twistFlipAt[count] / 2);
-        ++count;
-      }
+    for (int i = 0; i < next.count; ++i) {
+      const int move = next.moves[i];
+      twists[i] = twistRow[move];
+      flips[i] = flipRow[move];
+      twistFlipAt[i] = symmetry_.twistFlipIndex(twists[i], flips[i]);
+      __builtin_prefetch(twistFlip_ + twistFlipAt[i] / 2);
     }
-    const int kept = keepWithin(children, count, left - 1, [&](int i) {
-      return SymmetryTables::nibble(twistFlip_, twistFlipAt[i]);
-    });
+    const std::int32_t budget = left - 1;
+    std::uint8_t kept[kFaceTurnCount];
+    int keptCount = 0;
+    for (int i = 0; i < next.count; ++i) {
+      kept[keptCount] = static_cast<std::uint8_t>(i);
+      keptCount += SymmetryTables::nibble(twistFlip_, twistFlipAt[i]) <= budget ? 1 : 0;
+    }
     const std::uint16_t* conjugateTwistRow = twistNext_.row(static_cast<int>(node.conjugateTwist));
     const std::uint16_t* conjugateFlipRow = flipNext_.row(static_cast<int>(node.conjugateFlip));
+    Child children[kFaceTurnCount];
     Phase1Entries entries[kFaceTurnCount];
-    for (int i = 0; i < kept; ++i) {
-      Child& child = children[i];
-      const int conjugate = conjugateMoves_[child.move];
-      child.location = locationRow[child.move];
+    for (int k = 0; k < keptCount; ++k) {
+      const int i = kept[k];
+      const int move = next.moves[i];
+      const int conjugate = conjugateMoves_[move];
+      Child& child = children[k];
+      child.move = move;
+      child.face = move / kTurnAmounts;
+      child.twist = twists[i];
+      child.flip = flips[i];
+      child.location = locationRow[move];
       child.conjugateTwist = conjugateTwistRow[conjugate];
       child.conjugateFlip = conjugateFlipRow[conjugate];
-      entries[i] = phase1Entries(child);
-      prefetch(entries[i]);
+      entries[k] = phase1Entries(child);
+      prefetch(entries[k]);
     }
-    const int passing =
-        keepWithin(children, kept, left - 1, [&](int i) { return otherPhase1Bound(entries[i]); });
-    for (int i = 0; i < passing; ++i) {
-      const Child& child = children[i];
+    std::uint8_t passing[kFaceTurnCount];
+    int passingCount = 0;
+    for (int k = 0; k < keptCount; ++k) {
+      passing[passingCount] = static_cast<std::uint8_t>(k);
+      passingCount += otherPhase1Bound(entries[k]) <= budget ? 1 : 0;
+    }
+    for (int p = 0; p < passingCount; ++p) {
+      const Child& child = children[passing[p]];
       moves_[level] = child.move;
       replayValid_ = std::min(replayValid_, level);
       if (phase1(child, left - 1, level + 1)) return true;
@@ -465,6 +503,18 @@ class FastSearch {
     for (int i = replayValid_; i < level; ++i) places_[i + 1] = turnedPlaces(places_[i], moves_[i]);
     replayValid_ = level;
     const PiecePlaces& end = places_[level];
+    if (phase2From(end, level, lastFace, false)) return true;
+    // The tail's first move turned the other way (R' for R) is the same tail with a half turn
+    // done before it, which phase 1 does not see: the same phase-1 moves end at another cube
+    // of the phase-2 subgroup, searched here at no phase-1 cost.
+    if (current_->tailLength == 0) return false;
+    const int halfTurn = current_->tail->moves[0] + 1;
+    return phase2From(placesAfterTurnBefore(end, halfTurn), level, lastFace, true);
+  }
+
+  // Searches phase 2 from a phase-1 end; `otherWay` says that the tail's first move is taken
+  // the other way round. True once the search is over.
+  bool phase2From(const PiecePlaces& end, int level, int lastFace, bool otherWay) {
     const std::uint32_t middle = middleEdgePermutationOf(end);
     const std::int32_t room = bound_ - usedLength_;
     const std::int32_t budget = std::min(room, phase2Cap_);
@@ -489,6 +539,7 @@ class FastSearch {
       if (budget < room) capCut_ = true;
       return false;
     }
+    tailOtherWay_ = otherWay;
     std::int32_t found[kStackSize];
     const int foundLength = phase2Length_;
     std::copy_n(phase2Moves_, foundLength, found);
@@ -550,6 +601,8 @@ class FastSearch {
     const int tailLength = current_->tailLength;
     for (int i = 0; i < tailLength; ++i)
       solution[phase1Length + phase2Length + i] = current_->tail->moves[i];
+    // Counter-clockwise is amount 2 of the clockwise move's face.
+    if (tailOtherWay_) solution[phase1Length + phase2Length] += kTurnAmounts - 1;
     // The tail's first move may merge with the end of phase 2.
     const int length = mergedMoves(solution, phase1Length + phase2Length + tailLength);
     const std::span<std::int32_t> moves(solution, static_cast<std::size_t>(length));
@@ -622,6 +675,9 @@ class FastSearch {
   FastSearchStatistics statistics_;
   PieceCube seen_[kDirectionCount] = {};        // the cube from each direction
   PieceCube seenTurned_[kDirectionCount] = {};  // the same turned about the U-D axis
+  // Made for a direction when its first start is set up.
+  std::optional<StartCoordinates> startCoordinates_[kDirectionCount];
+  std::optional<StartCoordinates> turnedStartCoordinates_[kDirectionCount];
   // Each direction's starts, written before they are read: no clearing per search.
   Start starts_[kDirectionCount][kMostStartsPerDirection];
   // shortestLength of each start, apart so that the pass over the starts at each length
@@ -637,6 +693,7 @@ class FastSearch {
   bool rootPlacesSet_ = false;
   std::int32_t moves_[kStackSize] = {};
   std::int32_t phase2Moves_[kStackSize] = {};
+  bool tailOtherWay_ = false;  // the solution's tail starts with its first move's inverse
   int phase2Length_ = 0;
 };
 

@@ -143,6 +143,15 @@ PiecePlaces turnedPlaces(const PiecePlaces& places, int move) {
   return out;
 }
 
+// The piece at p is the one the turn took to where `places` takes it from.
+PiecePlaces placesAfterTurnBefore(const PiecePlaces& places, int move) {
+  const PiecePlaces& from = faceTurnPlaces()[static_cast<std::size_t>(move)];
+  PiecePlaces out;
+  for (int p = 0; p < kCornerCount; ++p) out.corners[p] = from.corners[places.corners[p]];
+  for (int p = 0; p < kEdgeCount; ++p) out.edges[p] = from.edges[places.edges[p]];
+  return out;
+}
+
 std::uint16_t cornerPermutationOf(const PiecePlaces& places) {
   return orderRank(places.corners, kCornerCount);
 }

@@ -46,6 +46,9 @@ PiecePlaces placesOf(const PieceCube& cube);
 // The places after face turn `move` (0..17).
 PiecePlaces turnedPlaces(const PiecePlaces& places, int move);
 
+// The places of the same cube with face turn `move` done before it: the pieces are renamed.
+PiecePlaces placesAfterTurnBefore(const PiecePlaces& places, int move);
+
 // The phase-2 coordinates of a cube in the phase-2 subgroup (its up and down edges in the up
 // and down layers): the corners' permutation, the up and down edges' and the middle edges'.
 // Apart, so that a search asks for the up and down edges only when the others allow it.

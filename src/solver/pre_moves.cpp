@@ -24,6 +24,8 @@ void addLongerTails(std::vector<PreMoveTail>& tails, const PreMoveTail& before) 
     tail.cube = composedPieces(before.cube, pieceCubeOf(faceTurnCube(move)));
     tail.turned = composedPieces(
         before.turned, pieceCubeOf(faceTurnCube(turnedFace * kTurnAmounts + move % kTurnAmounts)));
+    tail.key = tailKeyOf(tail.cube);
+    tail.turnedKey = tailKeyOf(tail.turned);
     tails.push_back(tail);
     addLongerTails(tails, tail);
   }
@@ -36,7 +38,7 @@ std::span<const PreMoveTail> preMoveTails(int length) {
     std::vector<PreMoveTail> tails;
     tails.reserve(kPreMoveTailCount);
     const PieceCube solved = pieceCubeOf(solvedCube());
-    const PreMoveTail empty{0, {}, solved, solved};
+    const PreMoveTail empty{0, {}, solved, solved, tailKeyOf(solved), tailKeyOf(solved)};
     tails.push_back(empty);
     addLongerTails(tails, empty);
     std::stable_sort(tails.begin(), tails.end(), [](const PreMoveTail& a, const PreMoveTail& b) {

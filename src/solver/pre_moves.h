@@ -8,6 +8,7 @@
 #include <span>
 
 #include "solver/piece_cube.h"
+#include "solver/start_coordinates.h"
 
 namespace quorb::solver {
 
@@ -23,6 +24,8 @@ struct PreMoveTail {
   std::int8_t moves[kMostPreMoves];
   PieceCube cube;
   PieceCube turned;
+  TailKey key;  // of cube and of turned (start_coordinates.h)
+  TailKey turnedKey;
 };
 
 // Tails of 0..3 moves: 1, 4, 54 and 720 (a turn of F, L or U may be followed by 15 others,
