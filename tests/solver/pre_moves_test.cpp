@@ -7,9 +7,11 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "solver/coordinates.h"
 #include "solver/search_direction.h"
+#include "solver/start_coordinates.h"
 #include "solver_test_support.h"
 
 namespace quorb::solver {
@@ -66,6 +68,38 @@ TEST(PieceCubeTest, Phase1CoordinatesOfTwoCubesAreThoseOfTheComposedCube) {
     EXPECT_EQ(actual.twist, expected.CornerTwist) << both;
     EXPECT_EQ(actual.flip, expected.EdgeFlip) << both;
     EXPECT_EQ(actual.location, expected.MiddleEdgeLocation) << both;
+  }
+}
+
+TEST(StartCoordinatesTest, TablesMadeForTheSecondCubeGiveTheCoordinatesOfBoth) {
+  for (const Pair& c : kPairs) {
+    const PieceCube first = pieceCubeOf(turned(c.first));
+    const PieceCube second = pieceCubeOf(turned(c.second));
+    const Phase1Coordinates expected = phase1CoordinatesOf(first, second);
+    const Phase1Coordinates actual = StartCoordinates(second).of(tailKeyOf(first));
+    EXPECT_EQ(actual.twist, expected.twist) << c.first << " | " << c.second;
+    EXPECT_EQ(actual.flip, expected.flip) << c.first << " | " << c.second;
+    EXPECT_EQ(actual.location, expected.location) << c.first << " | " << c.second;
+  }
+}
+
+TEST(StartCoordinatesTest, EveryTailsKeysGiveItsStartsCoordinates) {
+  // Both keys of every tail, before a cube whose corners, edges, twists and flips are all
+  // moved, as fast search sets up its starts.
+  const PieceCube cube = pieceCubeOf(turned("D' F L2 B' U R2 F' D L' B2 R U'"));
+  const StartCoordinates coordinates(cube);
+  for (int length = 0; length <= kMostPreMoves; ++length) {
+    for (const PreMoveTail& tail : preMoveTails(length)) {
+      const std::pair<const PieceCube*, const TailKey*> keyed[] = {{&tail.cube, &tail.key},
+                                                                   {&tail.turned, &tail.turnedKey}};
+      for (const auto& [tailCube, key] : keyed) {
+        const Phase1Coordinates expected = phase1CoordinatesOf(*tailCube, cube);
+        const Phase1Coordinates actual = coordinates.of(*key);
+        ASSERT_EQ(actual.twist, expected.twist) << movesText(tail);
+        ASSERT_EQ(actual.flip, expected.flip) << movesText(tail);
+        ASSERT_EQ(actual.location, expected.location) << movesText(tail);
+      }
+    }
   }
 }
 
