@@ -37,7 +37,7 @@ struct Root {
   std::uint16_t location;
   std::uint16_t conjugateTwist;
   std::uint16_t conjugateFlip;
-  std::int32_t lowerBound;
+  std::int8_t lowerBound;
   bool turnedKnown;  // the conjugate pair is set and counted in lowerBound
 };
 
@@ -60,23 +60,29 @@ struct Phase2Child {
 };
 
 // Where a search starts: one direction's cube with `tailLength` pre-moves done before it. A
-// solution found from there is followed by the tail.
+// solution found from there is followed by the tail. Small, as there are 10391 a direction.
 struct Start {
-  int direction;
-  int tailLength;
-  const PreMoveTail* tail;
+  std::uint16_t tail;  // in allPreMoveTails
   Root root;
-  PiecePlaces places;  // of the start's cube, once placesKnown
-  bool placesKnown;
+  std::int8_t direction;
+  std::int8_t tailLength;
 };
 
-// Pre-moves only start phase-1 searches at least this long: below that, the more starts cost
-// more than the short searches they join. Three pre-moves make 720 starts a direction, each
-// set up in some 30 ns, so they join from a whole length of 10 (1000 cubes at a bound of 20:
-// 17% fewer phase-1 nodes, the 90th percentile a quarter lower, the median as it was).
-constexpr int kLeastPhase1WithPreMoves[kMostPreMoves + 1] = {0, 6, 6, 7};
+// Starts with pre-moves search only phase-1 lengths at least these. A start is set up in some
+// 20 ns, so the 9612 starts a direction of four pre-moves cost about a millisecond a cube: a
+// search that ends within a few lengths of its first, as most do for 20 face turns and more,
+// does not win that back, and its pre-moves join late. A search for 19 face turns or fewer
+// (or for the best solution) goes on for lengths more, and there the starts pay from the
+// shortest lengths. On 200 cubes for 19 face turns the second row takes some 40% off the
+// median and the 90th percentile of the first; on 1000 cubes for 20 it would double the
+// median.
+constexpr int kLeastPhase1WithPreMoves[2][kMostPreMoves + 1] = {{0, 6, 6, 7, 8},
+                                                                {0, 4, 4, 5, 5}};
+// From this target down (and without one) the second row.
+constexpr std::int32_t kLongSearchTarget = 20;
 // Starts per direction: one without pre-moves and one a tail (pre_moves.h).
 constexpr int kMostStartsPerDirection = kPreMoveTailCount;
+static_assert(kPreMoveTailCount <= 65536, "a start names its tail in 16 bits");
 
 // Merges neighbouring turns of one face, also across a turn of the opposite face between
 // them, in place; returns the new length.
@@ -152,7 +158,9 @@ class FastSearch {
         edgeMiddle_(tables.edgeLayerTable.middleDistances.get()),
         cornerLayer_(tables.cornerLayerTable),
         edgeLayer_(tables.edgeLayerTable),
-        phase2Symmetry_(tables.phase2Symmetry) {
+        phase2Symmetry_(tables.phase2Symmetry),
+        leastPhase1WithPreMoves_(
+            kLeastPhase1WithPreMoves[limits.targetLength <= kLongSearchTarget ? 1 : 0]) {
     for (int move = 0; move < kFaceTurnCount; ++move) {
       const int face = move / kTurnAmounts;
       conjugateMoves_[move] =
@@ -210,9 +218,8 @@ class FastSearch {
           if ((limits_.directions & (1u << d)) == 0) continue;
           // A direction's starts with more pre-moves are set up when a length first wants
           // them there, so that a solution found in an earlier direction spares their setup.
-          for (int k = startsBuilt_[d] + 1; k <= mostPreMoves &&
-                                            length - k >= kLeastPhase1WithPreMoves[k];
-               ++k)
+          for (int k = startsBuilt_[d] + 1;
+               k <= mostPreMoves && length - k >= leastPhase1WithPreMoves_[k]; ++k)
             buildStarts(d, k);
           for (int i = 0; i < startCount_[d] && !finished_ && !stopped_; ++i) {
             if (shortest_[d][i] > length) continue;
@@ -255,11 +262,10 @@ class FastSearch {
         const PreMoveTail& tail = tails[first + i];
         const Phase1Coordinates c = coordinates.of(tail.key);
         Start& start = starts_[direction][at + static_cast<int>(i)];
-        start.direction = direction;
-        start.tailLength = tail.length;
-        start.tail = &tail;
+        start.direction = static_cast<std::int8_t>(direction);
+        start.tailLength = static_cast<std::int8_t>(tail.length);
+        start.tail = static_cast<std::uint16_t>(&tail - allTails_);
         start.root = {c.twist, c.flip, c.location, 0, 0, 0, false};
-        start.placesKnown = false;
         twistFlipAt[i] = symmetry_.twistFlipIndex(c.twist, c.flip);
         entries[i].twistLocation = symmetry_.twistLocationIndex(c.twist, c.location);
         entries[i].flipLocation = symmetry_.flipLocationIndex(c.flip, c.location);
@@ -269,20 +275,22 @@ class FastSearch {
       }
       for (std::size_t i = 0; i < count; ++i) {
         Start& start = starts_[direction][at + static_cast<int>(i)];
-        start.root.lowerBound =
+        start.root.lowerBound = static_cast<std::int8_t>(
             std::max({SymmetryTables::nibble(twistFlip_, twistFlipAt[i]),
                       SymmetryTables::nibble(twistLocation_, entries[i].twistLocation),
-                      SymmetryTables::nibble(flipLocation_, entries[i].flipLocation)});
+                      SymmetryTables::nibble(flipLocation_, entries[i].flipLocation)}));
         shortest_[direction][at + static_cast<int>(i)] = shortestLength(start);
       }
       startCount_[direction] = at + static_cast<int>(count);
     }
   }
 
+  const PreMoveTail& tailOf(const Start& start) const { return allTails_[start.tail]; }
+
   // The shortest length (phase 1 and pre-moves) at which a start is searched.
-  static std::int8_t shortestLength(const Start& start) {
+  std::int8_t shortestLength(const Start& start) const {
     return static_cast<std::int8_t>(
-        std::max(start.root.lowerBound, kLeastPhase1WithPreMoves[start.tailLength]) +
+        std::max<int>(start.root.lowerBound, leastPhase1WithPreMoves_[start.tailLength]) +
         start.tailLength);
   }
 
@@ -292,22 +300,15 @@ class FastSearch {
     Root& root = start.root;
     std::optional<StartCoordinates>& coordinates = turnedStartCoordinates_[start.direction];
     if (!coordinates) coordinates.emplace(seenTurned_[start.direction]);
-    const Phase1Coordinates turned = coordinates->of(start.tail->turnedKey);
+    const Phase1Coordinates turned = coordinates->of(tailOf(start).turnedKey);
     root.conjugateTwist = turned.twist;
     root.conjugateFlip = turned.flip;
     root.turnedKnown = true;
-    root.lowerBound = std::max(
-        root.lowerBound, SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(
-                                                                turned.twist, turned.flip)));
+    root.lowerBound = static_cast<std::int8_t>(std::max<int>(
+        root.lowerBound,
+        SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(turned.twist, turned.flip))));
     shortest_[d][i] = shortestLength(start);
     return shortest_[d][i];
-  }
-
-  // Where the start's pieces are, worked out when it first reaches a phase-1 end: many
-  // starts never do.
-  void learnPlaces(Start& start) const {
-    start.places = placesOf(composedPieces(start.tail->cube, seen_[start.direction]));
-    start.placesKnown = true;
   }
 
   void searchStart(Start& start, std::int32_t length) {
@@ -494,9 +495,8 @@ class FastSearch {
   // 8 MB of reads out of the core's cache.
   [[gnu::noinline]] bool phase1End(int level, int lastFace) {
     if (!rootPlacesSet_) {
-      Start& start = *current_;
-      if (!start.placesKnown) learnPlaces(start);
-      places_[0] = start.places;
+      const Start& start = *current_;
+      places_[0] = placesAfter(tailOf(start).places, seen_[start.direction]);
       rootPlacesSet_ = true;
       replayValid_ = 0;
     }
@@ -508,7 +508,7 @@ class FastSearch {
     // done before it, which phase 1 does not see: the same phase-1 moves end at another cube
     // of the phase-2 subgroup, searched here at no phase-1 cost.
     if (current_->tailLength == 0) return false;
-    const int halfTurn = current_->tail->moves[0] + 1;
+    const int halfTurn = tailOf(*current_).moves[0] + 1;
     return phase2From(placesAfterTurnBefore(end, halfTurn), level, lastFace, true);
   }
 
@@ -600,7 +600,7 @@ class FastSearch {
     std::copy_n(phase2Moves_, phase2Length, solution + phase1Length);
     const int tailLength = current_->tailLength;
     for (int i = 0; i < tailLength; ++i)
-      solution[phase1Length + phase2Length + i] = current_->tail->moves[i];
+      solution[phase1Length + phase2Length + i] = tailOf(*current_).moves[i];
     // Counter-clockwise is amount 2 of the clockwise move's face.
     if (tailOtherWay_) solution[phase1Length + phase2Length] += kTurnAmounts - 1;
     // The tail's first move may merge with the end of phase 2.
@@ -660,6 +660,8 @@ class FastSearch {
   const LayerTable& edgeLayer_;
   const Phase2Symmetry& phase2Symmetry_;
   int conjugateMoves_[kFaceTurnCount] = {};  // a move as seen on the cube turned about U-D
+  const int* const leastPhase1WithPreMoves_;  // a row of kLeastPhase1WithPreMoves
+  const PreMoveTail* const allTails_ = allPreMoveTails().data();
 
   Clock::time_point start_;
   int nodesUntilClockRead_ = kNodesPerClockRead;

@@ -135,6 +135,13 @@ PiecePlaces placesOf(const PieceCube& cube) {
   return out;
 }
 
+PiecePlaces placesAfter(const PiecePlaces& first, const PieceCube& second) {
+  PiecePlaces out;
+  for (int p = 0; p < kCornerCount; ++p) out.corners[p] = first.corners[second.cornerCubie[p]];
+  for (int p = 0; p < kEdgeCount; ++p) out.edges[p] = first.edges[second.edgeCubie[p]];
+  return out;
+}
+
 PiecePlaces turnedPlaces(const PiecePlaces& places, int move) {
   const PiecePlaces& from = faceTurnPlaces()[static_cast<std::size_t>(move)];
   PiecePlaces out;

@@ -43,6 +43,9 @@ struct PiecePlaces {
 
 PiecePlaces placesOf(const PieceCube& cube);
 
+// The places of a cube whose places are `first` and then `second` done.
+PiecePlaces placesAfter(const PiecePlaces& first, const PieceCube& second);
+
 // The places after face turn `move` (0..17).
 PiecePlaces turnedPlaces(const PiecePlaces& places, int move);
 

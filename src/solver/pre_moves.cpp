@@ -1,6 +1,5 @@
 #include "solver/pre_moves.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "solver/search_direction.h"
@@ -8,8 +7,26 @@
 namespace quorb::solver {
 namespace {
 
-void addLongerTails(std::vector<PreMoveTail>& tails, const PreMoveTail& before) {
-  if (before.length == kMostPreMoves) return;
+// A tail's cube and the same turned about U-D, kept only while the tails are made.
+struct TailCubes {
+  PieceCube cube;
+  PieceCube turned;
+};
+
+PreMoveTail tailOf(const PreMoveTail& before, int move, const TailCubes& cubes) {
+  PreMoveTail tail = before;
+  if (move >= 0) tail.moves[tail.length++] = static_cast<std::int8_t>(move);
+  tail.places = placesOf(cubes.cube);
+  tail.key = tailKeyOf(cubes.cube);
+  tail.turnedKey = tailKeyOf(cubes.turned);
+  return tail;
+}
+
+// The tails one move longer than tail i, in the order of their last move.
+void addLongerTails(std::vector<PreMoveTail>& tails, std::vector<TailCubes>& cubes,
+                    std::size_t i) {
+  const PreMoveTail before = tails[i];
+  const TailCubes beforeCubes = cubes[i];
   for (int move = 0; move < kFaceTurnCount; ++move) {
     const int face = move / kTurnAmounts;
     if (before.length == 0) {
@@ -18,39 +35,49 @@ void addLongerTails(std::vector<PreMoveTail>& tails, const PreMoveTail& before) 
       continue;
     }
     const int turnedFace = kQuarterAboutUpDown.toView[static_cast<std::size_t>(face)];
-    PreMoveTail tail = before;
-    tail.length = before.length + 1;
-    tail.moves[before.length] = static_cast<std::int8_t>(move);
-    tail.cube = composedPieces(before.cube, pieceCubeOf(faceTurnCube(move)));
-    tail.turned = composedPieces(
-        before.turned, pieceCubeOf(faceTurnCube(turnedFace * kTurnAmounts + move % kTurnAmounts)));
-    tail.key = tailKeyOf(tail.cube);
-    tail.turnedKey = tailKeyOf(tail.turned);
-    tails.push_back(tail);
-    addLongerTails(tails, tail);
+    const TailCubes after{
+        composedPieces(beforeCubes.cube, pieceCubeOf(faceTurnCube(move))),
+        composedPieces(beforeCubes.turned,
+                       pieceCubeOf(faceTurnCube(turnedFace * kTurnAmounts + move % kTurnAmounts)))};
+    tails.push_back(tailOf(before, move, after));
+    cubes.push_back(after);
   }
+}
+
+// Each length is made from the one before, without sorting.
+struct Tails {
+  std::vector<PreMoveTail> all;
+  std::size_t firstOfLength[kMostPreMoves + 2] = {};
+};
+
+const Tails& tails() {
+  static const Tails kTails = [] {
+    Tails made;
+    made.all.reserve(kPreMoveTailCount);
+    std::vector<TailCubes> cubes;
+    cubes.reserve(kPreMoveTailCount);
+    const PieceCube solved = pieceCubeOf(solvedCube());
+    cubes.push_back({solved, solved});
+    made.all.push_back(tailOf(PreMoveTail{}, -1, cubes.back()));
+    made.firstOfLength[1] = 1;
+    for (int k = 1; k <= kMostPreMoves; ++k) {
+      for (std::size_t i = made.firstOfLength[k - 1]; i < made.firstOfLength[k]; ++i)
+        addLongerTails(made.all, cubes, i);
+      made.firstOfLength[k + 1] = made.all.size();
+    }
+    return made;
+  }();
+  return kTails;
 }
 
 }  // namespace
 
+std::span<const PreMoveTail> allPreMoveTails() { return tails().all; }
+
 std::span<const PreMoveTail> preMoveTails(int length) {
-  static const std::vector<PreMoveTail> kTails = [] {
-    std::vector<PreMoveTail> tails;
-    tails.reserve(kPreMoveTailCount);
-    const PieceCube solved = pieceCubeOf(solvedCube());
-    const PreMoveTail empty{0, {}, solved, solved, tailKeyOf(solved), tailKeyOf(solved)};
-    tails.push_back(empty);
-    addLongerTails(tails, empty);
-    std::stable_sort(tails.begin(), tails.end(), [](const PreMoveTail& a, const PreMoveTail& b) {
-      return a.length < b.length;
-    });
-    return tails;
-  }();
-  const auto first = std::partition_point(kTails.begin(), kTails.end(),
-                                          [&](const PreMoveTail& t) { return t.length < length; });
-  const auto last = std::partition_point(first, kTails.end(),
-                                         [&](const PreMoveTail& t) { return t.length <= length; });
-  return {first, last};
+  const Tails& made = tails();
+  const std::size_t first = made.firstOfLength[length];
+  return {made.all.data() + first, made.firstOfLength[length + 1] - first};
 }
 
 }  // namespace quorb::solver

@@ -13,26 +13,29 @@
 namespace quorb::solver {
 
 // At most this many pre-moves.
-inline constexpr int kMostPreMoves = 3;
+inline constexpr int kMostPreMoves = 4;
 
-// A tail in solution order, with its cube (the tail done from solved) and the same turned
-// about the U-D axis. The first move after phase 2 is a clockwise quarter turn off the U-D
-// axis (its other powers differ from it by a phase-2 move, and U-D turns are phase-2 moves);
-// each later one follows the one before as in any solution.
+// A tail in solution order, with what a start needs of its cube (the tail done from solved):
+// where it leaves the pieces, and its keys (start_coordinates.h), of the cube and of the same
+// turned about the U-D axis. The first move after phase 2 is a clockwise quarter turn off
+// the U-D axis (its other powers differ from it by a phase-2 move, and U-D turns are phase-2
+// moves); each later one follows the one before as in any solution.
 struct PreMoveTail {
   int length;
   std::int8_t moves[kMostPreMoves];
-  PieceCube cube;
-  PieceCube turned;
-  TailKey key;  // of cube and of turned (start_coordinates.h)
+  PiecePlaces places;
+  TailKey key;
   TailKey turnedKey;
 };
 
-// Tails of 0..3 moves: 1, 4, 54 and 720 (a turn of F, L or U may be followed by 15 others,
-// one of B, R or D by 12, as opposite faces go in one order only).
-inline constexpr int kPreMoveTailCount = 1 + 4 + 54 + 720;
+// Tails of 0..4 moves: 1, 4, 54, 720 and 9612 (a turn of F, L or U may be followed by 15
+// others, one of B, R or D by 12, as opposite faces go in one order only).
+inline constexpr int kPreMoveTailCount = 1 + 4 + 54 + 720 + 9612;
 
-// The tails of `length` moves (0..kMostPreMoves), made once.
+// Every tail, by length and within a length in the order of their moves; made once.
+std::span<const PreMoveTail> allPreMoveTails();
+
+// The tails of `length` moves (0..kMostPreMoves): a part of allPreMoveTails.
 std::span<const PreMoveTail> preMoveTails(int length);
 
 }  // namespace quorb::solver

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "solver/coordinates.h"
 #include "solver/search_direction.h"
@@ -83,32 +84,28 @@ TEST(StartCoordinatesTest, TablesMadeForTheSecondCubeGiveTheCoordinatesOfBoth) {
   }
 }
 
-TEST(StartCoordinatesTest, EveryTailsKeysGiveItsStartsCoordinates) {
-  // Both keys of every tail, before a cube whose corners, edges, twists and flips are all
-  // moved, as fast search sets up its starts.
+TEST(StartCoordinatesTest, EveryTailsKeyGivesItsStartsCoordinates) {
+  // Before a cube whose corners, edges, twists and flips are all moved, as fast search sets
+  // up its starts; the turned keys are checked with the tails below.
   const PieceCube cube = pieceCubeOf(turned("D' F L2 B' U R2 F' D L' B2 R U'"));
   const StartCoordinates coordinates(cube);
-  for (int length = 0; length <= kMostPreMoves; ++length) {
-    for (const PreMoveTail& tail : preMoveTails(length)) {
-      const std::pair<const PieceCube*, const TailKey*> keyed[] = {{&tail.cube, &tail.key},
-                                                                   {&tail.turned, &tail.turnedKey}};
-      for (const auto& [tailCube, key] : keyed) {
-        const Phase1Coordinates expected = phase1CoordinatesOf(*tailCube, cube);
-        const Phase1Coordinates actual = coordinates.of(*key);
-        ASSERT_EQ(actual.twist, expected.twist) << movesText(tail);
-        ASSERT_EQ(actual.flip, expected.flip) << movesText(tail);
-        ASSERT_EQ(actual.location, expected.location) << movesText(tail);
-      }
-    }
+  for (const PreMoveTail& tail : allPreMoveTails()) {
+    const std::string moves = movesText(tail);
+    const Phase1Coordinates expected = phase1CoordinatesOf(pieceCubeOf(turned(moves)), cube);
+    const Phase1Coordinates actual = coordinates.of(tail.key);
+    ASSERT_EQ(actual.twist, expected.twist) << moves;
+    ASSERT_EQ(actual.flip, expected.flip) << moves;
+    ASSERT_EQ(actual.location, expected.location) << moves;
   }
 }
 
 TEST(PreMoveTailTest, TailsAreDistinctAndTheirCubesAreTheirMoves) {
-  const std::size_t kCounts[] = {1, 4, 54, 720};
-  // Any cube will do: the turned tail put before the turned cube must be the whole start
-  // turned about U-D, which is what fast search reads the conjugate pair from.
+  const std::size_t kCounts[] = {1, 4, 54, 720, 9612};
+  // Any cube will do: the turned key before the turned cube must give the coordinates of the
+  // whole start turned about U-D, which is where fast search reads the conjugate pair from.
   const ParsedCube cube = turned("L' D2 B R U' F2 D L2");
-  const ParsedCube cubeTurned = cubeInDirection(cube, kQuarterAboutUpDown);
+  const StartCoordinates turnedCoordinates(
+      pieceCubeOf(cubeInDirection(cube, kQuarterAboutUpDown)));
   for (int length = 0; length <= kMostPreMoves; ++length) {
     const auto tails = preMoveTails(length);
     ASSERT_EQ(tails.size(), kCounts[length]) << "length " << length;
@@ -117,10 +114,20 @@ TEST(PreMoveTailTest, TailsAreDistinctAndTheirCubesAreTheirMoves) {
       ASSERT_EQ(tail.length, length);
       const std::string moves = movesText(tail);
       EXPECT_TRUE(seen.insert(moves).second) << moves;
-      expectSamePieces(parsedCubeOf(tail.cube), turned(moves), moves);
-      const ParsedCube start = parsedCubeOf(composedPieces(tail.cube, pieceCubeOf(cube)));
-      expectSamePieces(parsedCubeOf(composedPieces(tail.turned, pieceCubeOf(cubeTurned))),
-                       cubeInDirection(start, kQuarterAboutUpDown), moves + "turned");
+      const PieceCube tailCube = pieceCubeOf(turned(moves));
+      const PiecePlaces places = placesOf(tailCube);
+      EXPECT_TRUE(std::equal(std::begin(places.corners), std::end(places.corners),
+                             std::begin(tail.places.corners)) &&
+                  std::equal(std::begin(places.edges), std::end(places.edges),
+                             std::begin(tail.places.edges)))
+          << moves;
+      const ParsedCube start = parsedCubeOf(composedPieces(tailCube, pieceCubeOf(cube)));
+      CubeCoordinates expected{};
+      computeCoordinates(cubeInDirection(start, kQuarterAboutUpDown), expected);
+      const Phase1Coordinates actual = turnedCoordinates.of(tail.turnedKey);
+      EXPECT_EQ(actual.twist, expected.CornerTwist) << moves;
+      EXPECT_EQ(actual.flip, expected.EdgeFlip) << moves;
+      EXPECT_EQ(actual.location, expected.MiddleEdgeLocation) << moves;
       if (length > 0) {
         // The first move after phase 2: a clockwise quarter turn of F, L, B or R.
         const int first = tail.moves[0];
