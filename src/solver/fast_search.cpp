@@ -38,7 +38,7 @@ struct Root {
   std::uint16_t conjugateTwist;
   std::uint16_t conjugateFlip;
   std::int8_t lowerBound;
-  bool turnedKnown;  // the conjugate pair is set and counted in lowerBound
+  bool allKnown;  // the location tables and the conjugate pair are counted in lowerBound
 };
 
 struct Child {
@@ -224,7 +224,7 @@ class FastSearch {
           for (int i = 0; i < startCount_[d] && !finished_ && !stopped_; ++i) {
             if (shortest_[d][i] > length) continue;
             Start& start = starts_[d][i];
-            if (!start.root.turnedKnown && learnTurned(d, i) > length) continue;
+            if (!start.root.allKnown && learnBounds(d, i) > length) continue;
             searchStart(start, length);
           }
         }
@@ -245,9 +245,10 @@ class FastSearch {
     }
   }
 
-  // The cube turned about U-D is worked out only for the starts searched: its bound seldom
-  // rules out a start that the other three tables allow. The starts are set up in blocks
-  // whose table reads are all asked for before the first is read, so that they overlap.
+  // A start is set up with the twist-flip table's bound alone, which rules out most starts
+  // at most lengths; the other three tables are asked once a length reaches that bound
+  // (learnBounds). The starts are set up in blocks whose table reads are all asked for
+  // before the first is read, so that they overlap.
   void addStarts(int direction, std::span<const PreMoveTail> tails) {
     if (!startCoordinates_[direction]) startCoordinates_[direction].emplace(seen_[direction]);
     const StartCoordinates& coordinates = *startCoordinates_[direction];
@@ -256,7 +257,6 @@ class FastSearch {
       const std::size_t count = std::min(kBlock, tails.size() - first);
       const int at = startCount_[direction];
       if (at + static_cast<int>(count) > kMostStartsPerDirection) return;
-      Phase1Entries entries[kBlock];
       std::size_t twistFlipAt[kBlock];
       for (std::size_t i = 0; i < count; ++i) {
         const PreMoveTail& tail = tails[first + i];
@@ -267,18 +267,12 @@ class FastSearch {
         start.tail = static_cast<std::uint16_t>(&tail - allTails_);
         start.root = {c.twist, c.flip, c.location, 0, 0, 0, false};
         twistFlipAt[i] = symmetry_.twistFlipIndex(c.twist, c.flip);
-        entries[i].twistLocation = symmetry_.twistLocationIndex(c.twist, c.location);
-        entries[i].flipLocation = symmetry_.flipLocationIndex(c.flip, c.location);
         __builtin_prefetch(twistFlip_ + twistFlipAt[i] / 2);
-        __builtin_prefetch(twistLocation_ + entries[i].twistLocation / 2);
-        __builtin_prefetch(flipLocation_ + entries[i].flipLocation / 2);
       }
       for (std::size_t i = 0; i < count; ++i) {
         Start& start = starts_[direction][at + static_cast<int>(i)];
-        start.root.lowerBound = static_cast<std::int8_t>(
-            std::max({SymmetryTables::nibble(twistFlip_, twistFlipAt[i]),
-                      SymmetryTables::nibble(twistLocation_, entries[i].twistLocation),
-                      SymmetryTables::nibble(flipLocation_, entries[i].flipLocation)}));
+        start.root.lowerBound =
+            static_cast<std::int8_t>(SymmetryTables::nibble(twistFlip_, twistFlipAt[i]));
         shortest_[direction][at + static_cast<int>(i)] = shortestLength(start);
       }
       startCount_[direction] = at + static_cast<int>(count);
@@ -294,8 +288,9 @@ class FastSearch {
         start.tailLength);
   }
 
-  // Sets start i's conjugate pair and returns the shortest length it allows.
-  std::int32_t learnTurned(int d, int i) {
+  // Adds the other three tables' bounds to start i's and returns the shortest length it
+  // allows.
+  std::int32_t learnBounds(int d, int i) {
     Start& start = starts_[d][i];
     Root& root = start.root;
     std::optional<StartCoordinates>& coordinates = turnedStartCoordinates_[start.direction];
@@ -303,10 +298,14 @@ class FastSearch {
     const Phase1Coordinates turned = coordinates->of(tailOf(start).turnedKey);
     root.conjugateTwist = turned.twist;
     root.conjugateFlip = turned.flip;
-    root.turnedKnown = true;
-    root.lowerBound = static_cast<std::int8_t>(std::max<int>(
-        root.lowerBound,
-        SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(turned.twist, turned.flip))));
+    root.allKnown = true;
+    root.lowerBound = static_cast<std::int8_t>(std::max(
+        {static_cast<std::int32_t>(root.lowerBound),
+         SymmetryTables::nibble(twistFlip_, symmetry_.twistFlipIndex(turned.twist, turned.flip)),
+         SymmetryTables::nibble(twistLocation_,
+                                symmetry_.twistLocationIndex(root.twist, root.location)),
+         SymmetryTables::nibble(flipLocation_,
+                                symmetry_.flipLocationIndex(root.flip, root.location))}));
     shortest_[d][i] = shortestLength(start);
     return shortest_[d][i];
   }
