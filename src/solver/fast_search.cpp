@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cinttypes>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -221,8 +222,8 @@ class FastSearch {
           for (int k = startsBuilt_[d] + 1;
                k <= mostPreMoves && length - k >= leastPhase1WithPreMoves_[k]; ++k)
             buildStarts(d, k);
-          for (int i = 0; i < startCount_[d] && !finished_ && !stopped_; ++i) {
-            if (shortest_[d][i] > length) continue;
+          for (int i = nextStartWithin(d, 0, length); i < startCount_[d] && !finished_ && !stopped_;
+               i = nextStartWithin(d, i + 1, length)) {
             Start& start = starts_[d][i];
             if (!start.root.allKnown && learnBounds(d, i) > length) continue;
             searchStart(start, length);
@@ -233,6 +234,27 @@ class FastSearch {
       phase2Cap_ = kMaxLength;
       statistics_.widened = true;
     }
+  }
+
+  // The first of direction d's starts from i on that `length` may search, or startCount_[d].
+  // Most starts are ruled out at most lengths, so their shortest lengths are read eight at a
+  // time: a word holds one below length + 1 exactly when (word - ones * (length + 1)) & ~word
+  // has a high bit set (every value is below 128).
+  int nextStartWithin(int d, int i, std::int32_t length) const {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    constexpr int kWord = sizeof(std::uint64_t);
+    const int count = startCount_[d];
+    const std::uint64_t limits = kOnes * static_cast<std::uint64_t>(length + 1);
+    for (; i + kWord <= count; i += kWord) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, &shortest_[d][i], sizeof word);
+      if (((word - limits) & ~word & kHighBits) != 0) break;
+    }
+    for (; i < count; ++i) {
+      if (shortest_[d][i] <= length) return i;
+    }
+    return count;
   }
 
   // Adds direction d's starts with `tailLength` pre-moves, and those with every shorter count
