@@ -222,8 +222,12 @@ class FastSearch {
           for (int k = startsBuilt_[d] + 1;
                k <= mostPreMoves && length - k >= leastPhase1WithPreMoves_[k]; ++k)
             buildStarts(d, k);
-          for (int i = nextStartWithin(d, 0, length); i < startCount_[d] && !finished_ && !stopped_;
-               i = nextStartWithin(d, i + 1, length)) {
+          // The next start is found first and asked for, so that it is in the cache by the
+          // time this one is done with.
+          for (int i = nextStartWithin(d, 0, length), next = 0;
+               i < startCount_[d] && !finished_ && !stopped_; i = next) {
+            next = nextStartWithin(d, i + 1, length);
+            __builtin_prefetch(&starts_[d][next]);
             Start& start = starts_[d][i];
             if (!start.root.allKnown && learnBounds(d, i) > length) continue;
             searchStart(start, length);
