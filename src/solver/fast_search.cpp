@@ -140,6 +140,22 @@ const std::array<FollowingMoves, kFaceCount + 1>& followingMoves() {
   return kFollowing;
 }
 
+// The same for phase 2, as indices into kPhase2Moves.
+const std::array<FollowingMoves, kFaceCount + 1>& followingPhase2Moves() {
+  static const std::array<FollowingMoves, kFaceCount + 1> kFollowing = [] {
+    std::array<FollowingMoves, kFaceCount + 1> following{};
+    for (int lastFace = -1; lastFace < kFaceCount; ++lastFace) {
+      FollowingMoves& next = following[static_cast<std::size_t>(lastFace + 1)];
+      for (int i = 0; i < kPhase2FaceTurnCount; ++i) {
+        if (followsAllowed(kPhase2Moves[static_cast<std::size_t>(i)] / kTurnAmounts, lastFace))
+          next.moves[next.count++] = static_cast<std::uint8_t>(i);
+      }
+    }
+    return following;
+  }();
+  return kFollowing;
+}
+
 class FastSearch {
  public:
   FastSearch(const SolverTables& tables, const FastSearchLimits& limits,
@@ -587,29 +603,28 @@ class FastSearch {
     if (left == 0) return false;
     ++statistics_.phase2Nodes;
     const std::uint16_t* middleRow = middleNext_.row(static_cast<int>(middle));
+    // As in phase 1: all children's reads asked for at once, and the children kept without a
+    // branch on their bounds.
+    const FollowingMoves& next = followingPhase2Moves()[static_cast<std::size_t>(lastFace + 1)];
     Phase2Child children[kPhase2FaceTurnCount];
     Phase2Entries entries[kPhase2FaceTurnCount];
-    int count = 0;
-    for (int i = 0; i < kPhase2FaceTurnCount; ++i) {
+    for (int k = 0; k < next.count; ++k) {
+      const int i = next.moves[k];
       const int move = kPhase2Moves[static_cast<std::size_t>(i)];
-      const int face = move / kTurnAmounts;
-      if (!followsAllowed(face, lastFace)) continue;
-      Phase2Child& child = children[count];
-      child = {move, face, phase2Symmetry_.cornersAfter(cornerEntry, i),
+      Phase2Child& child = children[k];
+      child = {move, move / kTurnAmounts, phase2Symmetry_.cornersAfter(cornerEntry, i),
                phase2Symmetry_.edgesAfter(edgeEntry, i), middleRow[i]};
-      entries[count] = phase2Entries(child.cornerEntry, child.edgeEntry, child.middle);
-      prefetch(entries[count++]);
+      entries[k] = phase2Entries(child.cornerEntry, child.edgeEntry, child.middle);
+      prefetch(entries[k]);
     }
-    for (int i = 0; i < count; ++i) {
-      const Phase2Child& child = children[i];
-      const std::int32_t bound = phase2Bound(entries[i]);
-      if (bound > left - 1) {
-        // As in phase 1: the other powers of the face are out of reach too.
-        if (bound > left) {
-          while (i + 1 < count && children[i + 1].face == child.face) ++i;
-        }
-        continue;
-      }
+    std::uint8_t passing[kPhase2FaceTurnCount];
+    int passingCount = 0;
+    for (int k = 0; k < next.count; ++k) {
+      passing[passingCount] = static_cast<std::uint8_t>(k);
+      passingCount += phase2Bound(entries[k]) <= left - 1 ? 1 : 0;
+    }
+    for (int p = 0; p < passingCount; ++p) {
+      const Phase2Child& child = children[passing[p]];
       phase2Moves_[level] = child.move;
       if (phase2(child.cornerEntry, child.edgeEntry, child.middle, left - 1, child.face, level + 1))
         return true;
