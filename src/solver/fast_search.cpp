@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "solver/pre_moves.h"
 #include "solver/solution_text.h"
@@ -77,12 +78,10 @@ struct Start {
 // shortest lengths. On 200 cubes for 19 face turns the second row takes some 40% off the
 // median and the 90th percentile of the first; on 1000 cubes for 20 it would double the
 // median.
-constexpr int kLeastPhase1WithPreMoves[2][kMostPreMoves + 1] = {{0, 6, 6, 7, 8},
-                                                                {0, 4, 4, 5, 5}};
+constexpr int kLeastPhase1WithPreMoves[2][kMostPreMoves + 1] = {{0, 6, 6, 7, 8}, {0, 4, 4, 5, 5}};
 // From this target down (and without one) the second row.
 constexpr std::int32_t kLongSearchTarget = 20;
 // Starts per direction: one without pre-moves and one a tail (pre_moves.h).
-constexpr int kMostStartsPerDirection = kPreMoveTailCount;
 static_assert(kPreMoveTailCount <= 65536, "a start names its tail in 16 bits");
 
 // Merges neighbouring turns of one face, also across a turn of the opposite face between
@@ -156,11 +155,35 @@ const std::array<FollowingMoves, kFaceCount + 1>& followingPhase2Moves() {
   return kFollowing;
 }
 
+// Every start of a search, which is most of its memory: `perDirection` a direction, with their
+// shortest lengths apart, so that the pass over the starts at each length reads a byte a
+// start instead of the whole starts.
+struct StartStore {
+  int perDirection = 0;
+  std::unique_ptr<Start[]> starts;  // [direction * perDirection + i]
+  std::unique_ptr<std::int8_t[]> shortest;
+};
+
+// Room for the starts of tails of up to `mostPreMoves` moves, or an empty store when the
+// memory runs short.
+StartStore startStoreFor(int mostPreMoves) {
+  std::size_t perDirection = 0;
+  for (int k = 0; k <= mostPreMoves; ++k) perDirection += preMoveTails(k).size();
+  const std::size_t all = perDirection * kDirectionCount;
+  StartStore store{static_cast<int>(perDirection),
+                   std::unique_ptr<Start[]>(new (std::nothrow) Start[all]),
+                   std::unique_ptr<std::int8_t[]>(new (std::nothrow) std::int8_t[all])};
+  if (!store.starts || !store.shortest) return {};
+  return store;
+}
+
 class FastSearch {
  public:
-  FastSearch(const SolverTables& tables, const FastSearchLimits& limits,
+  // `limits.mostPreMoves` must be what `store` has room for.
+  FastSearch(const SolverTables& tables, const FastSearchLimits& limits, StartStore store,
              char (&solutionText)[kSolutionTextSize], const SolverStreams& streams)
       : limits_(limits),
+        store_(std::move(store)),
         solutionText_(solutionText),
         streams_(streams),
         twistNext_(tables.successors.twist),
@@ -226,7 +249,7 @@ class FastSearch {
         if ((limits_.directions & (1u << d)) == 0) continue;
         buildStarts(d, limits_.leastPreMoves);
         for (int i = 0; i < startCount_[d]; ++i) {
-          const Start& start = starts_[d][i];
+          const Start& start = startAt(d, i);
           lowest = std::min(lowest, start.root.lowerBound + start.tailLength);
         }
       }
@@ -243,8 +266,9 @@ class FastSearch {
           for (int i = nextStartWithin(d, 0, length), next = 0;
                i < startCount_[d] && !finished_ && !stopped_; i = next) {
             next = nextStartWithin(d, i + 1, length);
-            __builtin_prefetch(&starts_[d][next]);
-            Start& start = starts_[d][i];
+            __builtin_prefetch(
+                &store_.starts[static_cast<std::size_t>(d * store_.perDirection + next)]);
+            Start& start = startAt(d, i);
             if (!start.root.allKnown && learnBounds(d, i) > length) continue;
             searchStart(start, length);
           }
@@ -265,14 +289,15 @@ class FastSearch {
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     constexpr int kWord = sizeof(std::uint64_t);
     const int count = startCount_[d];
+    const std::int8_t* shortest = shortestOf(d);
     const std::uint64_t limits = kOnes * static_cast<std::uint64_t>(length + 1);
     for (; i + kWord <= count; i += kWord) {
       std::uint64_t word = 0;
-      std::memcpy(&word, &shortest_[d][i], sizeof word);
+      std::memcpy(&word, shortest + i, sizeof word);
       if (((word - limits) & ~word & kHighBits) != 0) break;
     }
     for (; i < count; ++i) {
-      if (shortest_[d][i] <= length) return i;
+      if (shortest[i] <= length) return i;
     }
     return count;
   }
@@ -298,12 +323,12 @@ class FastSearch {
     for (std::size_t first = 0; first < tails.size(); first += kBlock) {
       const std::size_t count = std::min(kBlock, tails.size() - first);
       const int at = startCount_[direction];
-      if (at + static_cast<int>(count) > kMostStartsPerDirection) return;
+      if (at + static_cast<int>(count) > store_.perDirection) return;
       std::size_t twistFlipAt[kBlock];
       for (std::size_t i = 0; i < count; ++i) {
         const PreMoveTail& tail = tails[first + i];
         const Phase1Coordinates c = coordinates.of(tail.key);
-        Start& start = starts_[direction][at + static_cast<int>(i)];
+        Start& start = startAt(direction, at + static_cast<int>(i));
         start.direction = static_cast<std::int8_t>(direction);
         start.tailLength = static_cast<std::int8_t>(tail.length);
         start.tail = static_cast<std::uint16_t>(&tail - allTails_);
@@ -312,13 +337,23 @@ class FastSearch {
         __builtin_prefetch(twistFlip_ + twistFlipAt[i] / 2);
       }
       for (std::size_t i = 0; i < count; ++i) {
-        Start& start = starts_[direction][at + static_cast<int>(i)];
+        Start& start = startAt(direction, at + static_cast<int>(i));
         start.root.lowerBound =
             static_cast<std::int8_t>(SymmetryTables::nibble(twistFlip_, twistFlipAt[i]));
-        shortest_[direction][at + static_cast<int>(i)] = shortestLength(start);
+        shortestAt(direction, at + static_cast<int>(i)) = shortestLength(start);
       }
       startCount_[direction] = at + static_cast<int>(count);
     }
+  }
+
+  Start& startAt(int d, int i) {
+    return store_.starts[static_cast<std::size_t>(d * store_.perDirection + i)];
+  }
+  std::int8_t& shortestAt(int d, int i) {
+    return store_.shortest[static_cast<std::size_t>(d * store_.perDirection + i)];
+  }
+  const std::int8_t* shortestOf(int d) const {
+    return store_.shortest.get() + static_cast<std::size_t>(d * store_.perDirection);
   }
 
   const PreMoveTail& tailOf(const Start& start) const { return allTails_[start.tail]; }
@@ -333,7 +368,7 @@ class FastSearch {
   // Adds the other three tables' bounds to start i's and returns the shortest length it
   // allows.
   std::int32_t learnBounds(int d, int i) {
-    Start& start = starts_[d][i];
+    Start& start = startAt(d, i);
     Root& root = start.root;
     std::optional<StartCoordinates>& coordinates = turnedStartCoordinates_[start.direction];
     if (!coordinates) coordinates.emplace(seenTurned_[start.direction]);
@@ -348,8 +383,8 @@ class FastSearch {
                                 symmetry_.twistLocationIndex(root.twist, root.location)),
          SymmetryTables::nibble(flipLocation_,
                                 symmetry_.flipLocationIndex(root.flip, root.location))}));
-    shortest_[d][i] = shortestLength(start);
-    return shortest_[d][i];
+    shortestAt(d, i) = shortestLength(start);
+    return shortestAt(d, i);
   }
 
   void searchStart(Start& start, std::int32_t length) {
@@ -410,12 +445,14 @@ class FastSearch {
     const std::uint32_t cornerSymmetry = cornerEntry & 15u;
     const std::uint32_t edgeSymmetry = edgeEntry & 15u;
     constexpr std::uint32_t kPlaces = kLayerPlaces;
-    const std::size_t upEdges = cornerLayer_.placesConjugates
-        [phase2Symmetry_.relative[cornerSymmetry][edgeSymmetry] * kPlaces +
-         phase2Symmetry_.upEdgePlaces[edgeClass]];
-    const std::size_t upCorners = edgeLayer_.placesConjugates
-        [phase2Symmetry_.relative[edgeSymmetry][cornerSymmetry] * kPlaces +
-         phase2Symmetry_.upCornerPlaces[cornerClass]];
+    const std::size_t upEdges =
+        cornerLayer_
+            .placesConjugates[phase2Symmetry_.relative[cornerSymmetry][edgeSymmetry] * kPlaces +
+                              phase2Symmetry_.upEdgePlaces[edgeClass]];
+    const std::size_t upCorners =
+        edgeLayer_
+            .placesConjugates[phase2Symmetry_.relative[edgeSymmetry][cornerSymmetry] * kPlaces +
+                              phase2Symmetry_.upCornerPlaces[cornerClass]];
     return {cornerLayer_.middleIndex(cornerEntry, middle),
             edgeLayer_.middleIndex(edgeEntry, middle), cornerClass * kPlaces + upEdges,
             edgeClass * kPlaces + upCorners};
@@ -684,6 +721,7 @@ class FastSearch {
   }
 
   const FastSearchLimits limits_;
+  StartStore store_;
   char (&solutionText_)[kSolutionTextSize];
   const SolverStreams streams_;
   const MoveTable<std::uint16_t>& twistNext_;
@@ -699,7 +737,7 @@ class FastSearch {
   const LayerTable& cornerLayer_;
   const LayerTable& edgeLayer_;
   const Phase2Symmetry& phase2Symmetry_;
-  int conjugateMoves_[kFaceTurnCount] = {};  // a move as seen on the cube turned about U-D
+  int conjugateMoves_[kFaceTurnCount] = {};   // a move as seen on the cube turned about U-D
   const int* const leastPhase1WithPreMoves_;  // a row of kLeastPhase1WithPreMoves
   const PreMoveTail* const allTails_ = allPreMoveTails().data();
 
@@ -720,11 +758,6 @@ class FastSearch {
   // Made for a direction when its first start is set up.
   std::optional<StartCoordinates> startCoordinates_[kDirectionCount];
   std::optional<StartCoordinates> turnedStartCoordinates_[kDirectionCount];
-  // Each direction's starts, written before they are read: no clearing per search.
-  Start starts_[kDirectionCount][kMostStartsPerDirection];
-  // shortestLength of each start, apart so that the pass over the starts at each length
-  // reads 779 bytes a direction instead of the whole starts.
-  std::int8_t shortest_[kDirectionCount][kMostStartsPerDirection];
   int startCount_[kDirectionCount] = {};
   int startsBuilt_[kDirectionCount] = {-1, -1, -1, -1, -1, -1};  // up to this many pre-moves
   Start* current_ = nullptr;
@@ -745,14 +778,26 @@ FastSearchStatistics runFastSearch(const SolverTables& tables, const ParsedCube&
                                    const FastSearchLimits& limits,
                                    char (&solutionText)[kSolutionTextSize],
                                    const SolverStreams& streams) {
-  const std::unique_ptr<FastSearch> search(new (std::nothrow)
-                                               FastSearch(tables, limits, solutionText, streams));
-  if (!search) {
-    if (streams.diagnostics != nullptr)
-      std::fputs("Not enough memory for the search.\n", streams.diagnostics);
-    return FastSearchStatistics{};
+  try {
+    // Short of memory for every start (about 1 MB), a search does with fewer pre-moves rather
+    // than not at all: a thread started when little memory is left still solves.
+    FastSearchLimits fitted = limits;
+    fitted.mostPreMoves = std::clamp(limits.mostPreMoves, 0, kMostPreMoves);
+    StartStore store = startStoreFor(fitted.mostPreMoves);
+    while (!store.starts && fitted.mostPreMoves > 0 && fitted.mostPreMoves > limits.leastPreMoves)
+      store = startStoreFor(--fitted.mostPreMoves);
+    std::unique_ptr<FastSearch> search;
+    if (store.starts) {
+      search.reset(new (std::nothrow)
+                       FastSearch(tables, fitted, std::move(store), solutionText, streams));
+    }
+    if (search) return search->run(cube);
+  } catch (const std::bad_alloc&) {
+    // Copying the limits' stop poll may allocate too.
   }
-  return search->run(cube);
+  if (streams.diagnostics != nullptr)
+    std::fputs("Not enough memory for the search.\n", streams.diagnostics);
+  return FastSearchStatistics{};
 }
 
 }  // namespace quorb::solver

@@ -1,5 +1,7 @@
 #include "solver/solver_tables.h"
 
+#include "solver/pre_moves.h"
+
 namespace quorb::solver {
 
 TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& options,
@@ -20,8 +22,8 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
   if (pruning != TableBuildStatus::kBuilt) return pruning;
   tables.successions = buildMoveSuccessionTable();
   // Within the last step of the progress.
-  const TableBuildStatus symmetry = buildSymmetryTables(
-      tables.symmetryTables, tables.successors, tables.pruningTables, context);
+  const TableBuildStatus symmetry =
+      buildSymmetryTables(tables.symmetryTables, tables.successors, tables.pruningTables, context);
   if (symmetry != TableBuildStatus::kBuilt) return symmetry;
   const SuccessorTables& next = tables.successors;
   const TableBuildStatus corners =
@@ -32,8 +34,14 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
       buildLayerTable(tables.edgeLayerTable, next.upDownEdges, next.corners, next.middleEdges,
                       tables.pruningTables.MiddleUpDownTable, context);
   if (edges != TableBuildStatus::kBuilt) return edges;
-  return buildPhase2Symmetry(tables.phase2Symmetry, tables.cornerLayerTable,
-                             tables.edgeLayerTable, next.corners, next.upDownEdges, context);
+  const TableBuildStatus phase2 =
+      buildPhase2Symmetry(tables.phase2Symmetry, tables.cornerLayerTable, tables.edgeLayerTable,
+                          next.corners, next.upDownEdges, context);
+  if (phase2 != TableBuildStatus::kBuilt) return phase2;
+  // Fast search's pre-move tails are made once for every search (about 0.5 MB), here with the
+  // tables, so that running out of memory for them ends the build, not a search.
+  allPreMoveTails();
+  return TableBuildStatus::kBuilt;
 }
 
 }  // namespace quorb::solver
