@@ -81,7 +81,7 @@ struct Start {
 constexpr int kLeastPhase1WithPreMoves[2][kMostPreMoves + 1] = {{0, 6, 6, 7, 8}, {0, 4, 4, 5, 5}};
 // From this target down (and without one) the second row.
 constexpr std::int32_t kLongSearchTarget = 20;
-// Starts per direction: one without pre-moves and one a tail (pre_moves.h).
+// A direction has a start for every tail (pre_moves.h), the empty one too.
 static_assert(kPreMoveTailCount <= 65536, "a start names its tail in 16 bits");
 
 // Merges neighbouring turns of one face, also across a turn of the opposite face between
