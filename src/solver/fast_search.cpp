@@ -118,40 +118,37 @@ int mergedMoves(std::int32_t* moves, int length) {
 }
 
 // The moves that may follow a turn of each face, in the order they are tried: entry f + 1
-// after face f, entry 0 at the root.
+// after face f, entry 0 at the root. Each is an index i < count of moveAt(i).
 struct FollowingMoves {
   int count;
   std::uint8_t moves[kFaceTurnCount];
 };
+using FollowingTable = std::array<FollowingMoves, kFaceCount + 1>;
 
-const std::array<FollowingMoves, kFaceCount + 1>& followingMoves() {
-  static const std::array<FollowingMoves, kFaceCount + 1> kFollowing = [] {
-    std::array<FollowingMoves, kFaceCount + 1> following{};
-    for (int lastFace = -1; lastFace < kFaceCount; ++lastFace) {
-      FollowingMoves& next = following[static_cast<std::size_t>(lastFace + 1)];
-      for (int move = 0; move < kFaceTurnCount; ++move) {
-        if (followsAllowed(move / kTurnAmounts, lastFace))
-          next.moves[next.count++] = static_cast<std::uint8_t>(move);
-      }
+template <typename MoveAt>
+FollowingTable followingTableOf(int count, MoveAt moveAt) {
+  FollowingTable following{};
+  for (int lastFace = -1; lastFace < kFaceCount; ++lastFace) {
+    FollowingMoves& next = following[static_cast<std::size_t>(lastFace + 1)];
+    for (int i = 0; i < count; ++i) {
+      if (followsAllowed(moveAt(i) / kTurnAmounts, lastFace))
+        next.moves[next.count++] = static_cast<std::uint8_t>(i);
     }
-    return following;
-  }();
+  }
+  return following;
+}
+
+// Of all face turns, for phase 1.
+const FollowingTable& followingMoves() {
+  static const FollowingTable kFollowing =
+      followingTableOf(kFaceTurnCount, [](int move) { return move; });
   return kFollowing;
 }
 
-// The same for phase 2, as indices into kPhase2Moves.
-const std::array<FollowingMoves, kFaceCount + 1>& followingPhase2Moves() {
-  static const std::array<FollowingMoves, kFaceCount + 1> kFollowing = [] {
-    std::array<FollowingMoves, kFaceCount + 1> following{};
-    for (int lastFace = -1; lastFace < kFaceCount; ++lastFace) {
-      FollowingMoves& next = following[static_cast<std::size_t>(lastFace + 1)];
-      for (int i = 0; i < kPhase2FaceTurnCount; ++i) {
-        if (followsAllowed(kPhase2Moves[static_cast<std::size_t>(i)] / kTurnAmounts, lastFace))
-          next.moves[next.count++] = static_cast<std::uint8_t>(i);
-      }
-    }
-    return following;
-  }();
+// Of phase 2's face turns, as indices into kPhase2Moves.
+const FollowingTable& followingPhase2Moves() {
+  static const FollowingTable kFollowing = followingTableOf(
+      kPhase2FaceTurnCount, [](int i) { return int{kPhase2Moves[static_cast<std::size_t>(i)]}; });
   return kFollowing;
 }
 
