@@ -40,6 +40,15 @@ const std::array<PiecePlaces, kFaceTurnCount>& faceTurnPlaces() {
   return kPlaces;
 }
 
+// The places of `first` and then `second` done: position p holds what `first` had where
+// `second` takes its piece from.
+PiecePlaces composedPlaces(const PiecePlaces& first, const PiecePlaces& second) {
+  PiecePlaces out;
+  for (int p = 0; p < kCornerCount; ++p) out.corners[p] = first.corners[second.corners[p]];
+  for (int p = 0; p < kEdgeCount; ++p) out.edges[p] = first.edges[second.edges[p]];
+  return out;
+}
+
 // The order rank of n distinct values, as Arrangement::orderRank numbers it: a
 // mixed-radix Lehmer code, each value's count of smaller ones after it.
 std::uint16_t orderRank(const std::uint8_t* values, int n) {
@@ -136,27 +145,16 @@ PiecePlaces placesOf(const PieceCube& cube) {
 }
 
 PiecePlaces placesAfter(const PiecePlaces& first, const PieceCube& second) {
-  PiecePlaces out;
-  for (int p = 0; p < kCornerCount; ++p) out.corners[p] = first.corners[second.cornerCubie[p]];
-  for (int p = 0; p < kEdgeCount; ++p) out.edges[p] = first.edges[second.edgeCubie[p]];
-  return out;
+  return composedPlaces(first, placesOf(second));
 }
 
 PiecePlaces turnedPlaces(const PiecePlaces& places, int move) {
-  const PiecePlaces& from = faceTurnPlaces()[static_cast<std::size_t>(move)];
-  PiecePlaces out;
-  for (int p = 0; p < kCornerCount; ++p) out.corners[p] = places.corners[from.corners[p]];
-  for (int p = 0; p < kEdgeCount; ++p) out.edges[p] = places.edges[from.edges[p]];
-  return out;
+  return composedPlaces(places, faceTurnPlaces()[static_cast<std::size_t>(move)]);
 }
 
 // The piece at p is the one the turn took to where `places` takes it from.
 PiecePlaces placesAfterTurnBefore(const PiecePlaces& places, int move) {
-  const PiecePlaces& from = faceTurnPlaces()[static_cast<std::size_t>(move)];
-  PiecePlaces out;
-  for (int p = 0; p < kCornerCount; ++p) out.corners[p] = from.corners[places.corners[p]];
-  for (int p = 0; p < kEdgeCount; ++p) out.edges[p] = from.edges[places.edges[p]];
-  return out;
+  return composedPlaces(faceTurnPlaces()[static_cast<std::size_t>(move)], places);
 }
 
 std::uint16_t cornerPermutationOf(const PiecePlaces& places) {
