@@ -42,14 +42,16 @@ TailKey tailKeyOf(const PieceCube& tail) {
     digits = static_cast<std::uint8_t>(digits * kCornerTwists + tail.cornerTwist[q]);
   }
   for (int q = 0; q < kEdgeCount; ++q) {
-    key.flipBits[q / 4] = static_cast<std::uint8_t>(key.flipBits[q / 4] | tail.edgeFlip[q] << q % 4);
+    key.flipBits[q / 4] =
+        static_cast<std::uint8_t>(key.flipBits[q / 4] | tail.edgeFlip[q] << q % 4);
     if (tail.edgeCubie[q] >= kFirstMiddleEdge)
       key.middleBits[q / 4] = static_cast<std::uint8_t>(key.middleBits[q / 4] | 1u << q % 4);
   }
   return key;
 }
 
-StartCoordinates::StartCoordinates(const PieceCube& cube) : twist_(), flip_(), middle_() {
+StartCoordinates::StartCoordinates(const PieceCube& cube)
+    : locations_(locationsOfPlaces().data()), twist_(), flip_(), middle_() {
   // Where the cube takes each position of the tail: the tail's piece at q ends at cornerAt[q].
   int cornerAt[kCornerCount];
   int edgeAt[kEdgeCount];
@@ -85,10 +87,6 @@ StartCoordinates::StartCoordinates(const PieceCube& cube) : twist_(), flip_(), m
       middle_[g][bits] = static_cast<std::uint16_t>(middle);
     }
   }
-}
-
-std::uint16_t StartCoordinates::locationOfMiddlePlaces(std::uint32_t places) {
-  return locationsOfPlaces()[places];
 }
 
 }  // namespace quorb::solver

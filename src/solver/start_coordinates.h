@@ -30,11 +30,11 @@ class StartCoordinates {
   Phase1Coordinates of(const TailKey& tail) const {
     const std::uint32_t middle = middle_[0][tail.middleBits[0]] | middle_[1][tail.middleBits[1]] |
                                  middle_[2][tail.middleBits[2]];
-    return {static_cast<std::uint16_t>(twist_[0][tail.twistDigits[0]] +
-                                       twist_[1][tail.twistDigits[1]]),
-            static_cast<std::uint16_t>(flip_[0][tail.flipBits[0]] | flip_[1][tail.flipBits[1]] |
-                                       flip_[2][tail.flipBits[2]]),
-            locationOfMiddlePlaces(middle)};
+    return {
+        static_cast<std::uint16_t>(twist_[0][tail.twistDigits[0]] + twist_[1][tail.twistDigits[1]]),
+        static_cast<std::uint16_t>(flip_[0][tail.flipBits[0]] | flip_[1][tail.flipBits[1]] |
+                                   flip_[2][tail.flipBits[2]]),
+        locations_[middle]};
   }
 
  private:
@@ -42,8 +42,9 @@ class StartCoordinates {
   static constexpr int kGroupTwists = 81;  // 3^4
   static constexpr int kGroupBits = 16;
 
-  // The middle-edge location coordinate of a set of four edge positions (bit p: position p).
-  static std::uint16_t locationOfMiddlePlaces(std::uint32_t places);
+  // The middle-edge location coordinate of each set of four edge positions (bit p: position
+  // p), one table for every cube.
+  const std::uint16_t* locations_;
 
   // Each group's share of the coordinate, for every value the tail may have there: the
   // twists and flips land at the positions the cube takes them to, with the cube's own turn
