@@ -188,6 +188,7 @@ class FastSearch {
         locationNext_(tables.successors.location),
         middleNext_(tables.successors.middleEdges),
         symmetry_(tables.symmetryTables),
+        near_(tables.nearSubgroup),
         twistLocation_(tables.symmetryTables.twistLocation.get()),
         flipLocation_(tables.symmetryTables.flipLocation.get()),
         twistFlip_(tables.symmetryTables.twistFlip.get()),
@@ -538,6 +539,22 @@ class FastSearch {
       passing[passingCount] = static_cast<std::uint8_t>(k);
       passingCount += otherPhase1Bound(entries[k]) <= budget ? 1 : 0;
     }
+    // Near the subgroup most children that pass the tables still cannot reach it in time.
+    if (const NearSubgroupFilter* near = near_.filterFor(budget)) {
+      std::uint64_t hashes[kFaceTurnCount];
+      for (int p = 0; p < passingCount; ++p) {
+        const int k = passing[p];
+        hashes[p] = NearSubgroupFilter::hashOf(
+            near_.keyOf(symmetry_, children[k].twist, twistFlipAt[kept[k]], children[k].location));
+        near->prefetch(hashes[p]);
+      }
+      int nearCount = 0;
+      for (int p = 0; p < passingCount; ++p) {
+        passing[nearCount] = passing[p];
+        nearCount += near->mayHold(hashes[p]) ? 1 : 0;
+      }
+      passingCount = nearCount;
+    }
     for (int p = 0; p < passingCount; ++p) {
       const Child& child = children[passing[p]];
       moves_[level] = child.move;
@@ -726,6 +743,7 @@ class FastSearch {
   const MoveTable<std::uint16_t>& locationNext_;
   const MoveTable<std::uint16_t>& middleNext_;
   const SymmetryTables& symmetry_;
+  const NearSubgroup& near_;
   const std::uint8_t* const twistLocation_;
   const std::uint8_t* const flipLocation_;
   const std::uint8_t* const twistFlip_;

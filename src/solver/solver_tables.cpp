@@ -25,6 +25,9 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
   const TableBuildStatus symmetry =
       buildSymmetryTables(tables.symmetryTables, tables.successors, tables.pruningTables, context);
   if (symmetry != TableBuildStatus::kBuilt) return symmetry;
+  const TableBuildStatus near = buildNearSubgroup(tables.nearSubgroup, tables.successors,
+                                                  tables.symmetryTables, context);
+  if (near != TableBuildStatus::kBuilt) return near;
   const SuccessorTables& next = tables.successors;
   const TableBuildStatus corners =
       buildLayerTable(tables.cornerLayerTable, next.corners, next.upDownEdges, next.middleEdges,

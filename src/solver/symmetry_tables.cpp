@@ -146,7 +146,7 @@ int movedBySymmetry(int s, int move) {
 TableBuildStatus buildSymmetryTables(SymmetryTables& tables, const SuccessorTables& successors,
                                      const PruningTables& pruning, const BuildContext& context) {
   const std::size_t scratchSize = 2 * static_cast<std::size_t>(kEdgeFlips) + kCornerTwists;
-  const auto twistConjugates =
+  tables.twistConjugates =
       context.allocate<std::uint16_t>(static_cast<std::size_t>(kUpDownSymmetries) * kCornerTwists);
   const auto scratch = context.allocate<std::uint16_t>(scratchSize);
   tables.flipConjugates =
@@ -156,11 +156,11 @@ TableBuildStatus buildSymmetryTables(SymmetryTables& tables, const SuccessorTabl
   tables.twistClasses16 = context.allocate<std::uint16_t>(kCornerTwists);
   tables.twistClasses8 = context.allocate<std::uint16_t>(kCornerTwists);
   tables.flipClasses8 = context.allocate<std::uint16_t>(kEdgeFlips);
-  if (!twistConjugates || !scratch || !tables.flipConjugates || !tables.locationConjugates ||
+  if (!tables.twistConjugates || !scratch || !tables.flipConjugates || !tables.locationConjugates ||
       !tables.twistClasses16 || !tables.twistClasses8 || !tables.flipClasses8)
     return TableBuildStatus::kOutOfMemory;
 
-  if (!fillConjugates(twistConjugates.get(), kUpDownSymmetries, successors.twist, kCornerTwists,
+  if (!fillConjugates(tables.twistConjugates.get(), kUpDownSymmetries, successors.twist, kCornerTwists,
                       scratch.get()) ||
       !fillConjugates(tables.flipConjugates.get(), kFrontBackSymmetries, successors.flip,
                       kEdgeFlips, scratch.get()) ||
@@ -180,12 +180,13 @@ TableBuildStatus buildSymmetryTables(SymmetryTables& tables, const SuccessorTabl
   };
   const Reduced reduced[] = {
       {tables.twistLocation, tables.twistClasses16.get(), tables.twistClassCount16,
-       twistConjugates.get(), kUpDownSymmetries, kCornerTwists, pruning.TwistLocationTable,
+       tables.twistConjugates.get(), kUpDownSymmetries, kCornerTwists, pruning.TwistLocationTable,
        kMiddleEdgeLocations},
       {tables.flipLocation, tables.flipClasses8.get(), tables.flipClassCount8,
        tables.flipConjugates.get(), kFrontBackSymmetries, kEdgeFlips, pruning.FlipLocationTable,
        kMiddleEdgeLocations},
-      {tables.twistFlip, tables.twistClasses8.get(), tables.twistClassCount8, twistConjugates.get(),
+      {tables.twistFlip, tables.twistClasses8.get(), tables.twistClassCount8,
+       tables.twistConjugates.get(),
        kFrontBackSymmetries, kCornerTwists, pruning.TwistFlipTable, kEdgeFlips},
   };
   for (const Reduced& r : reduced) {

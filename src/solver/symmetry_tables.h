@@ -44,6 +44,7 @@ struct SymmetryTables {
   std::unique_ptr<std::uint16_t[]> twistClasses16;      // [twist] -> class * 16 + s
   std::unique_ptr<std::uint16_t[]> twistClasses8;       // [twist] -> class * 16 + s, s < 8
   std::unique_ptr<std::uint16_t[]> flipClasses8;        // [flip] -> class * 16 + s, s < 8
+  std::unique_ptr<std::uint16_t[]> twistConjugates;     // [s * 2187 + twist]
   std::unique_ptr<std::uint16_t[]> flipConjugates;      // [s * 2048 + flip], s < 8
   std::unique_ptr<std::uint16_t[]> locationConjugates;  // [s * 495 + location]
   std::unique_ptr<std::uint8_t[]> twistLocation;        // nibbles, low nibble the even index

@@ -4,12 +4,14 @@
 // the plain permutations move for move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "solver/arrangement.h"
 #include "solver/layer_table.h"
+#include "solver/near_subgroup.h"
 #include "solver/phase2_symmetry.h"
 #include "solver/piece_cube.h"
 #include "solver/symmetry_tables.h"
@@ -251,6 +253,75 @@ TEST_F(FastSearchTablesTest, Phase2CoordinatesOfThePiecesAreTheClassicOnes) {
     EXPECT_EQ(middleEdgePermutationOf(places),
               slices.middleConversion.at(0, c.MiddleSliceEdgePosition))
         << moves;
+  }
+}
+
+}  // namespace
+}  // namespace quorb::solver
+
+namespace quorb::solver {
+namespace {
+
+bool nearFilterHolds(const SolverTables& t, std::int32_t moves, std::uint32_t twist,
+                     std::uint32_t flip, std::uint32_t location) {
+  const NearSubgroupFilter* filter = t.nearSubgroup.filterFor(moves);
+  if (filter == nullptr) return false;
+  const SymmetryTables& symmetry = t.symmetryTables;
+  return filter->mayHold(NearSubgroupFilter::hashOf(t.nearSubgroup.keyOf(
+      symmetry, twist, symmetry.twistFlipIndex(twist, flip), location)));
+}
+
+// A filter may never turn away a cube within its distance: the search would lose solutions.
+// Random walks of up to 7 face turns from the subgroup reach cubes of every distance up to 7,
+// cubes whose twist some symmetry keeps among them (the walks start at twist 0, which all do).
+TEST_F(FastSearchTablesTest, NearSubgroupFiltersHoldEveryCubeWithinTheirDistance) {
+  const SolverTables& t = tables();
+  ASSERT_TRUE(t.nearSubgroup.exists());
+  EXPECT_EQ(t.nearSubgroup.filterFor(NearSubgroup::kNearest - 1), nullptr);
+  EXPECT_EQ(t.nearSubgroup.filterFor(NearSubgroup::kFarthest + 1), nullptr);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> anyMove(0, kFaceTurnCount - 1);
+  for (int walk = 0; walk < 100000; ++walk) {
+    std::uint32_t twist = 0;
+    std::uint32_t flip = 0;
+    std::uint32_t location = 0;
+    for (std::int32_t step = 1; step <= NearSubgroup::kFarthest; ++step) {
+      const int move = anyMove(random);
+      twist = t.successors.twist.row(static_cast<int>(twist))[move];
+      flip = t.successors.flip.row(static_cast<int>(flip))[move];
+      location = t.successors.location.row(static_cast<int>(location))[move];
+      for (std::int32_t moves = std::max(step, NearSubgroup::kNearest);
+           moves <= NearSubgroup::kFarthest; ++moves) {
+        ASSERT_TRUE(nearFilterHolds(t, moves, twist, flip, location))
+            << "walk " << walk << ", step " << step << ", within " << moves;
+      }
+    }
+  }
+}
+
+// And it must turn away most of the others, or it would not pay for its reads: of cubes that
+// the twist-flip table alone puts beyond its distance, it holds a few in a hundred at most.
+TEST_F(FastSearchTablesTest, NearSubgroupFiltersTurnAwayMostFartherCubes) {
+  const SolverTables& t = tables();
+  ASSERT_TRUE(t.nearSubgroup.exists());
+  std::mt19937 random(12);
+  std::uniform_int_distribution<std::uint32_t> anyTwist(0, kCornerTwists - 1);
+  std::uniform_int_distribution<std::uint32_t> anyFlip(0, kEdgeFlips - 1);
+  std::uniform_int_distribution<std::uint32_t> anyLocation(0, kMiddleEdgeLocations - 1);
+  for (std::int32_t moves = NearSubgroup::kNearest; moves <= NearSubgroup::kFarthest; ++moves) {
+    int farther = 0;
+    int held = 0;
+    while (farther < 100000) {
+      const std::uint32_t twist = anyTwist(random);
+      const std::uint32_t flip = anyFlip(random);
+      const std::uint32_t location = anyLocation(random);
+      if (t.pruningTables.TwistFlipTable.at(static_cast<std::int32_t>(twist),
+                                            static_cast<std::int32_t>(flip)) <= moves)
+        continue;
+      ++farther;
+      held += nearFilterHolds(t, moves, twist, flip, location) ? 1 : 0;
+    }
+    EXPECT_LT(held, farther * 4 / 100) << "within " << moves;
   }
 }
 
