@@ -394,6 +394,13 @@ class FastSearch {
     rootPlacesSet_ = false;
     replayValid_ = 0;
     const Root& root = start.root;
+    // A start at 6 or 7 phase-1 moves is asked as a child would be.
+    if (const NearSubgroupFilter* near = near_.filterFor(phase1Depth_)) {
+      const std::size_t twistFlipAt = symmetry_.twistFlipIndex(root.twist, root.flip);
+      if (!near->mayHold(NearSubgroupFilter::hashOf(
+              near_.keyOf(symmetry_, root.twist, twistFlipAt, root.location))))
+        return;
+    }
     phase1({-1, -1, root.twist, root.flip, root.location, root.conjugateTwist, root.conjugateFlip},
            phase1Depth_, 0);
   }
