@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <new>
 #include <vector>
-
-#include "solver/parallel_rows.h"
 
 namespace quorb::solver {
 namespace {
@@ -14,8 +13,14 @@ constexpr std::uint32_t kFlipLocations =
     static_cast<std::uint32_t>(kEdgeFlips) * static_cast<std::uint32_t>(kMiddleEdgeLocations);
 // Keys count the twist classes in their highest digits.
 constexpr std::uint64_t kMostTwistClasses = 512;
-// Some 1.7 million keys within 7 and 0.15 million within 6: about 10 and 14 bits a key.
-constexpr int kBlockBits[] = {12, 15};
+// Some 1.7 million keys within 7 and 0.15 million within 6: about 5 and 14 bits a key. Twice
+// the bits within 7 would turn away a third more cubes, and cost as much in the reads.
+constexpr int kBlockBits[] = {12, 14};
+
+constexpr std::size_t kClassesPerStopCheck = 4096;
+// The walk's slices of the keys, by their highest bits.
+constexpr std::uint32_t kSliceShift = 27;
+constexpr std::uint32_t kSlices = static_cast<std::uint32_t>(kFlipLocations * kMostTwistClasses >> kSliceShift) + 1;
 
 // Sorts keys below 2^30 in three passes of ten bits each, far quicker than comparisons on the
 // hundreds of thousands of keys 6 moves out.
@@ -69,16 +74,23 @@ std::uint32_t NearSubgroup::leastKey(const SymmetryTables& symmetry, std::uint32
   return least;
 }
 
-TableBuildStatus buildNearSubgroup(NearSubgroup& near, const SuccessorTables& successors,
-                                   const SymmetryTables& symmetry, const BuildContext& context) {
+TableBuildStatus allocateNearSubgroup(NearSubgroup& near, const SymmetryTables& symmetry,
+                                      const BuildContext& context) {
   const auto classCount = static_cast<std::size_t>(symmetry.twistClassCount8);
   if (classCount > kMostTwistClasses) return TableBuildStatus::kUnsupported;
+  near.keepers_ = context.allocate<std::uint8_t>(classCount);
+  if (!near.keepers_ || !near.within_[0].allocate(kBlockBits[0], context) ||
+      !near.within_[1].allocate(kBlockBits[1], context))
+    return TableBuildStatus::kOutOfMemory;
+  return TableBuildStatus::kBuilt;
+}
+
+TableBuildStatus fillFilters(NearSubgroup& near, const SuccessorTables& successors,
+                             const SymmetryTables& symmetry, const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+  const auto classCount = static_cast<std::size_t>(symmetry.twistClassCount8);
   NearSubgroupFilter& within6 = near.within_[0];
   NearSubgroupFilter& within7 = near.within_[1];
-  near.keepers_ = context.allocate<std::uint8_t>(classCount);
-  if (!near.keepers_ || !within6.allocate(kBlockBits[0], context) ||
-      !within7.allocate(kBlockBits[1], context))
-    return TableBuildStatus::kOutOfMemory;
   std::vector<std::uint16_t> firstTwist(classCount);
   std::fill_n(near.keepers_.get(), classCount, std::uint8_t{0});
   for (std::uint32_t twist = 0; twist < kCornerTwists; ++twist) {
@@ -104,62 +116,74 @@ TableBuildStatus buildNearSubgroup(NearSubgroup& near, const SuccessorTables& su
     }
   };
 
-  // Each distance's classes as their keys, sorted; the subgroup is one class of key 0.
+  // Each distance's classes as their keys, sorted; the subgroup is one class of key 0. The
+  // next distance's are found a slice of the keys at a time, which keeps the lists of
+  // neighbours, most of the memory the walk takes, to a slice's.
   std::vector<std::uint32_t> previous;
   std::vector<std::uint32_t> current = {0};
   std::vector<std::uint32_t> found;
   std::vector<std::uint32_t> scratch;
+  const auto known = [&](std::uint32_t k) {
+    return std::binary_search(previous.begin(), previous.end(), k) ||
+           std::binary_search(current.begin(), current.end(), k);
+  };
   for (int distance = 0; distance < NearSubgroup::kNearest; ++distance) {
-    if (context.stopped()) return TableBuildStatus::kStopped;
+    if (stopped()) return TableBuildStatus::kStopped;
     for (const std::uint32_t key : current) {
       within6.add(NearSubgroupFilter::hashOf(key));
       within7.add(NearSubgroupFilter::hashOf(key));
     }
-    found.clear();
-    for (const std::uint32_t key : current)
-      forEachNeighbour(key, [&](std::uint32_t k) { found.push_back(k); });
-    sortKeys(found, scratch);
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    // A neighbour is one move nearer, as near, or one move farther.
     std::vector<std::uint32_t> farther;
-    scratch.clear();
-    std::set_difference(found.begin(), found.end(), previous.begin(), previous.end(),
-                        std::back_inserter(scratch));
-    std::set_difference(scratch.begin(), scratch.end(), current.begin(), current.end(),
-                        std::back_inserter(farther));
+    for (std::uint32_t slice = 0; slice < kSlices; ++slice) {
+      found.clear();
+      // A neighbour is one move nearer, as near, or one move farther.
+      for (const std::uint32_t key : current) {
+        forEachNeighbour(key, [&](std::uint32_t k) {
+          if (k >> kSliceShift == slice && !known(k)) found.push_back(k);
+        });
+      }
+      sortKeys(found, scratch);
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+      farther.insert(farther.end(), found.begin(), found.end());
+    }
     previous = std::move(current);
     current = std::move(farther);
   }
   for (const std::uint32_t key : current) within6.add(NearSubgroupFilter::hashOf(key));
 
+  // The walk's lists are done with: the second filter's share below needs no more memory.
+  found = {};
+  scratch = {};
+  previous = {};
   // The second filter takes the classes 6 moves out and their neighbours, the cubes 7 out and
-  // some nearer: most of the work, in rounds. The neighbours are found and hashed on several
-  // threads, then added on this one, each block asked for well ahead of its turn so that the
-  // reads of the filter overlap (several threads adding would have to lock every word).
+  // some nearer: most of the work. A class's hashes are made while the blocks of the one
+  // before are on their way in, so that the reads of the filter, larger than the core's cache,
+  // overlap.
   constexpr std::size_t kKeysPerClass = kFaceTurnCount + 1;
-  constexpr std::size_t kClassesPerRound = 16384;
-  constexpr int kClassesPerBlock = 1024;
-  constexpr std::size_t kAhead = 32;
-  std::vector<std::uint64_t> hashes(kClassesPerRound * kKeysPerClass);
-  for (std::size_t first = 0; first < current.size(); first += kClassesPerRound) {
-    if (context.stopped()) return TableBuildStatus::kStopped;
-    const std::size_t count = std::min(kClassesPerRound, current.size() - first);
-    forEachRow(
-        static_cast<int>(count), kClassesPerBlock, tableBuildThreads(),
-        [&](int, int row) {
-          const std::uint32_t key = current[first + static_cast<std::size_t>(row)];
-          std::uint64_t* out = &hashes[static_cast<std::size_t>(row) * kKeysPerClass];
-          *out++ = NearSubgroupFilter::hashOf(key);
-          forEachNeighbour(key, [&](std::uint32_t k) { *out++ = NearSubgroupFilter::hashOf(k); });
-        },
-        [](int) {});
-    const std::size_t hashCount = count * kKeysPerClass;
-    for (std::size_t i = 0; i < hashCount; ++i) {
-      if (i + kAhead < hashCount) within7.prefetch(hashes[i + kAhead]);
-      within7.add(hashes[i]);
+  std::uint64_t hashes[2][kKeysPerClass];
+  for (std::size_t c = 0; c <= current.size(); ++c) {
+    if (c % kClassesPerStopCheck == 0 && stopped()) return TableBuildStatus::kStopped;
+    std::uint64_t* made = hashes[c % 2];
+    if (c < current.size()) {
+      std::uint64_t* out = made;
+      *out++ = NearSubgroupFilter::hashOf(current[c]);
+      forEachNeighbour(current[c], [&](std::uint32_t k) { *out++ = NearSubgroupFilter::hashOf(k); });
+      for (std::size_t i = 0; i < kKeysPerClass; ++i) within7.prefetch(made[i]);
+    }
+    if (c > 0) {
+      for (const std::uint64_t hash : hashes[(c - 1) % 2]) within7.add(hash);
     }
   }
   return TableBuildStatus::kBuilt;
+}
+
+TableBuildStatus fillNearSubgroup(NearSubgroup& near, const SuccessorTables& successors,
+                                  const SymmetryTables& symmetry, const std::atomic<bool>* stop) {
+  try {
+    return fillFilters(near, successors, symmetry, stop);
+  } catch (const std::bad_alloc&) {
+    return TableBuildStatus::kOutOfMemory;
+  }
 }
 
 }  // namespace quorb::solver

@@ -3,9 +3,11 @@
 // to one of the three coordinates, let through some six times more of them than can still
 // reach the subgroup in time. The whole sets would not fit (13 million cubes within 7), so
 // each is a blocked Bloom filter over the cubes' classes under the first 8 symmetries of
-// symmetry_tables.h: never wrong about a member, wrong about a few in a hundred others.
+// symmetry_tables.h: never wrong about a member, wrong about some one in ten others within 7
+// and one in four hundred within 6.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -90,9 +92,11 @@ class NearSubgroup {
   }
 
  private:
-  friend TableBuildStatus buildNearSubgroup(NearSubgroup& near, const SuccessorTables& successors,
-                                            const SymmetryTables& symmetry,
-                                            const BuildContext& context);
+  friend TableBuildStatus allocateNearSubgroup(NearSubgroup& near, const SymmetryTables& symmetry,
+                                               const BuildContext& context);
+  friend TableBuildStatus fillFilters(NearSubgroup& near, const SuccessorTables& successors,
+                                      const SymmetryTables& symmetry,
+                                      const std::atomic<bool>* stop);
 
   static std::uint32_t leastKey(const SymmetryTables& symmetry, std::uint32_t key,
                                 std::uint8_t keepers);
@@ -102,9 +106,16 @@ class NearSubgroup {
   std::unique_ptr<std::uint8_t[]> keepers_;
 };
 
+// Takes the filters' memory, through the context's budget. kOutOfMemory when it runs out,
+// kUnsupported if the twist classes are more than the keys have room for.
+TableBuildStatus allocateNearSubgroup(NearSubgroup& near, const SymmetryTables& symmetry,
+                                      const BuildContext& context);
+
 // Walks the classes out from the subgroup, 6 moves deep, and adds them to both filters, and
-// their neighbours to the second. kOutOfMemory when the memory runs out.
-TableBuildStatus buildNearSubgroup(NearSubgroup& near, const SuccessorTables& successors,
-                                   const SymmetryTables& symmetry, const BuildContext& context);
+// their neighbours to the second. It takes no memory through a context, so it may run on a
+// thread of its own while other tables are built. kStopped once `stop` (may be null) is set,
+// kOutOfMemory when its lists find no memory.
+TableBuildStatus fillNearSubgroup(NearSubgroup& near, const SuccessorTables& successors,
+                                  const SymmetryTables& symmetry, const std::atomic<bool>* stop);
 
 }  // namespace quorb::solver

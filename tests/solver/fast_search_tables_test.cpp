@@ -300,15 +300,21 @@ TEST_F(FastSearchTablesTest, NearSubgroupFiltersHoldEveryCubeWithinTheirDistance
 }
 
 // And it must turn away most of the others, or it would not pay for its reads: of cubes that
-// the twist-flip table alone puts beyond its distance, it holds a few in a hundred at most.
+// the twist-flip table alone puts beyond its distance, it holds at most this share (the
+// filter within 7 has about 5 bits a key, the one within 6 about 14).
 TEST_F(FastSearchTablesTest, NearSubgroupFiltersTurnAwayMostFartherCubes) {
+  struct Case {
+    std::int32_t moves;
+    int mostHeldPercent;
+  };
+  const Case cases[] = {{6, 1}, {7, 15}};
   const SolverTables& t = tables();
   ASSERT_TRUE(t.nearSubgroup.exists());
   std::mt19937 random(12);
   std::uniform_int_distribution<std::uint32_t> anyTwist(0, kCornerTwists - 1);
   std::uniform_int_distribution<std::uint32_t> anyFlip(0, kEdgeFlips - 1);
   std::uniform_int_distribution<std::uint32_t> anyLocation(0, kMiddleEdgeLocations - 1);
-  for (std::int32_t moves = NearSubgroup::kNearest; moves <= NearSubgroup::kFarthest; ++moves) {
+  for (const Case& c : cases) {
     int farther = 0;
     int held = 0;
     while (farther < 100000) {
@@ -316,12 +322,12 @@ TEST_F(FastSearchTablesTest, NearSubgroupFiltersTurnAwayMostFartherCubes) {
       const std::uint32_t flip = anyFlip(random);
       const std::uint32_t location = anyLocation(random);
       if (t.pruningTables.TwistFlipTable.at(static_cast<std::int32_t>(twist),
-                                            static_cast<std::int32_t>(flip)) <= moves)
+                                            static_cast<std::int32_t>(flip)) <= c.moves)
         continue;
       ++farther;
-      held += nearFilterHolds(t, moves, twist, flip, location) ? 1 : 0;
+      held += nearFilterHolds(t, c.moves, twist, flip, location) ? 1 : 0;
     }
-    EXPECT_LT(held, farther * 4 / 100) << "within " << moves;
+    EXPECT_LT(held, farther / 100 * c.mostHeldPercent) << "within " << c.moves;
   }
 }
 
