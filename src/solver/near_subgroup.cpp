@@ -14,13 +14,15 @@ constexpr std::uint32_t kFlipLocations =
 // Keys count the twist classes in their highest digits.
 constexpr std::uint64_t kMostTwistClasses = 512;
 // Some 1.7 million keys within 7 and 0.15 million within 6: about 5 and 14 bits a key. Twice
-// the bits within 7 would turn away a third more cubes, and cost as much in the reads.
+// the bits within 7 would hold 1% of the other cubes instead of 12% and save a quarter of the
+// phase-1 nodes, but not their time, as its reads would miss the core's cache more often.
 constexpr int kBlockBits[] = {12, 14};
 
 constexpr std::size_t kClassesPerStopCheck = 4096;
 // The walk's slices of the keys, by their highest bits.
 constexpr std::uint32_t kSliceShift = 27;
-constexpr std::uint32_t kSlices = static_cast<std::uint32_t>(kFlipLocations * kMostTwistClasses >> kSliceShift) + 1;
+constexpr std::uint32_t kSlices =
+    static_cast<std::uint32_t>(kFlipLocations * kMostTwistClasses >> kSliceShift) + 1;
 
 // Sorts keys below 2^30 in three passes of ten bits each, far quicker than comparisons on the
 // hundreds of thousands of keys 6 moves out.
@@ -66,10 +68,10 @@ std::uint32_t NearSubgroup::leastKey(const SymmetryTables& symmetry, std::uint32
   std::uint32_t least = key;
   for (std::uint32_t rest = keepers; rest != 0; rest &= rest - 1) {
     const auto u = static_cast<std::uint32_t>(__builtin_ctz(rest));
-    least = std::min(least, c * kFlipLocations +
-                                symmetry.flipConjugates[u * kEdgeFlips + flip] *
-                                    kMiddleEdgeLocations +
-                                symmetry.locationConjugates[u * kMiddleEdgeLocations + location]);
+    least =
+        std::min(least, c * kFlipLocations +
+                            symmetry.flipConjugates[u * kEdgeFlips + flip] * kMiddleEdgeLocations +
+                            symmetry.locationConjugates[u * kMiddleEdgeLocations + location]);
   }
   return least;
 }
@@ -100,7 +102,8 @@ TableBuildStatus fillFilters(NearSubgroup& near, const SuccessorTables& successo
     firstTwist[entry >> 4] = static_cast<std::uint16_t>(twist);
     for (std::uint32_t u = 1; u < kFrontBackSymmetries; ++u) {
       if (symmetry.twistConjugates[u * kCornerTwists + twist] == twist)
-        near.keepers_[entry >> 4] = static_cast<std::uint8_t>(near.keepers_[entry >> 4] | (1u << u));
+        near.keepers_[entry >> 4] =
+            static_cast<std::uint8_t>(near.keepers_[entry >> 4] | (1u << u));
     }
   }
   // Calls visit with the key of each cube a face turn from the class of `key`.
@@ -167,7 +170,8 @@ TableBuildStatus fillFilters(NearSubgroup& near, const SuccessorTables& successo
     if (c < current.size()) {
       std::uint64_t* out = made;
       *out++ = NearSubgroupFilter::hashOf(current[c]);
-      forEachNeighbour(current[c], [&](std::uint32_t k) { *out++ = NearSubgroupFilter::hashOf(k); });
+      forEachNeighbour(current[c],
+                       [&](std::uint32_t k) { *out++ = NearSubgroupFilter::hashOf(k); });
       for (std::size_t i = 0; i < kKeysPerClass; ++i) within7.prefetch(made[i]);
     }
     if (c > 0) {

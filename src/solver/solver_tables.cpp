@@ -36,8 +36,8 @@ TableBuildStatus buildSolverTables(SolverTables& tables, const SolverOptions& op
   // built: neither reads what the other writes, and the thread is joined on every way out.
   TableBuildStatus near = TableBuildStatus::kBuilt;
   const auto fillNear = [&] {
-    near = fillNearSubgroup(tables.nearSubgroup, next, tables.symmetryTables,
-                            context.stopRequested);
+    near =
+        fillNearSubgroup(tables.nearSubgroup, next, tables.symmetryTables, context.stopRequested);
   };
   {
     std::jthread filling;

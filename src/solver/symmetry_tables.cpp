@@ -160,8 +160,8 @@ TableBuildStatus buildSymmetryTables(SymmetryTables& tables, const SuccessorTabl
       !tables.twistClasses16 || !tables.twistClasses8 || !tables.flipClasses8)
     return TableBuildStatus::kOutOfMemory;
 
-  if (!fillConjugates(tables.twistConjugates.get(), kUpDownSymmetries, successors.twist, kCornerTwists,
-                      scratch.get()) ||
+  if (!fillConjugates(tables.twistConjugates.get(), kUpDownSymmetries, successors.twist,
+                      kCornerTwists, scratch.get()) ||
       !fillConjugates(tables.flipConjugates.get(), kFrontBackSymmetries, successors.flip,
                       kEdgeFlips, scratch.get()) ||
       !fillConjugates(tables.locationConjugates.get(), kUpDownSymmetries, successors.location,
@@ -186,8 +186,8 @@ TableBuildStatus buildSymmetryTables(SymmetryTables& tables, const SuccessorTabl
        tables.flipConjugates.get(), kFrontBackSymmetries, kEdgeFlips, pruning.FlipLocationTable,
        kMiddleEdgeLocations},
       {tables.twistFlip, tables.twistClasses8.get(), tables.twistClassCount8,
-       tables.twistConjugates.get(),
-       kFrontBackSymmetries, kCornerTwists, pruning.TwistFlipTable, kEdgeFlips},
+       tables.twistConjugates.get(), kFrontBackSymmetries, kCornerTwists, pruning.TwistFlipTable,
+       kEdgeFlips},
   };
   for (const Reduced& r : reduced) {
     if (context.stopped()) return TableBuildStatus::kStopped;

@@ -267,8 +267,8 @@ bool nearFilterHolds(const SolverTables& t, std::int32_t moves, std::uint32_t tw
   const NearSubgroupFilter* filter = t.nearSubgroup.filterFor(moves);
   if (filter == nullptr) return false;
   const SymmetryTables& symmetry = t.symmetryTables;
-  return filter->mayHold(NearSubgroupFilter::hashOf(t.nearSubgroup.keyOf(
-      symmetry, twist, symmetry.twistFlipIndex(twist, flip), location)));
+  return filter->mayHold(NearSubgroupFilter::hashOf(
+      t.nearSubgroup.keyOf(symmetry, twist, symmetry.twistFlipIndex(twist, flip), location)));
 }
 
 // A filter may never turn away a cube within its distance: the search would lose solutions.
