@@ -18,11 +18,9 @@ constexpr std::uint64_t kMostTwistClasses = 512;
 // phase-1 nodes, but not their time, as its reads would miss the core's cache more often.
 constexpr int kBlockBits[] = {12, 14};
 
-constexpr std::size_t kClassesPerStopCheck = 4096;
-// The walk's slices of the keys, by their highest bits.
-constexpr std::uint32_t kSliceShift = 27;
-constexpr std::uint32_t kSlices =
-    static_cast<std::uint32_t>(kFlipLocations * kMostTwistClasses >> kSliceShift) + 1;
+// The walk's slices of the keys, equal runs of them: more would save little memory for
+// another pass over the neighbours each.
+constexpr std::uint64_t kSlices = 4;
 
 // Sorts keys below 2^30 in three passes of ten bits each, far quicker than comparisons on the
 // hundreds of thousands of keys 6 moves out.
@@ -119,65 +117,72 @@ TableBuildStatus fillFilters(NearSubgroup& near, const SuccessorTables& successo
     }
   };
 
-  // Each distance's classes as their keys, sorted; the subgroup is one class of key 0. The
-  // next distance's are found a slice of the keys at a time, which keeps the lists of
-  // neighbours, most of the memory the walk takes, to a slice's.
+  // Each distance's classes as their keys, sorted; the subgroup is one class of key 0.
   std::vector<std::uint32_t> previous;
   std::vector<std::uint32_t> current = {0};
   std::vector<std::uint32_t> found;
   std::vector<std::uint32_t> scratch;
-  const auto known = [&](std::uint32_t k) {
-    return std::binary_search(previous.begin(), previous.end(), k) ||
-           std::binary_search(current.begin(), current.end(), k);
+  const std::uint64_t keyRange = classCount * kFlipLocations;
+  // Calls visit with each class one move farther out than `current`, a slice of the keys at a
+  // time, which keeps the list of neighbours, most of the memory the walk takes, to a slice's.
+  // A neighbour is one move nearer, as near, or one move farther.
+  const auto forEachFarther = [&](auto visit) {
+    const auto known = [&](std::uint32_t k) {
+      return std::binary_search(previous.begin(), previous.end(), k) ||
+             std::binary_search(current.begin(), current.end(), k);
+    };
+    found.reserve(current.size() * kFaceTurnCount / kSlices * 5 / 4);
+    for (std::uint64_t slice = 0; slice < kSlices && !stopped(); ++slice) {
+      found.clear();
+      for (const std::uint32_t key : current) {
+        forEachNeighbour(key, [&](std::uint32_t k) {
+          if (k * kSlices / keyRange == slice && !known(k)) found.push_back(k);
+        });
+      }
+      sortKeys(found, scratch);
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+      for (const std::uint32_t k : found) visit(k);
+    }
   };
-  for (int distance = 0; distance < NearSubgroup::kNearest; ++distance) {
+  for (int distance = 0; distance + 1 < NearSubgroup::kNearest; ++distance) {
     if (stopped()) return TableBuildStatus::kStopped;
     for (const std::uint32_t key : current) {
       within6.add(NearSubgroupFilter::hashOf(key));
       within7.add(NearSubgroupFilter::hashOf(key));
     }
     std::vector<std::uint32_t> farther;
-    for (std::uint32_t slice = 0; slice < kSlices; ++slice) {
-      found.clear();
-      // A neighbour is one move nearer, as near, or one move farther.
-      for (const std::uint32_t key : current) {
-        forEachNeighbour(key, [&](std::uint32_t k) {
-          if (k >> kSliceShift == slice && !known(k)) found.push_back(k);
-        });
-      }
-      sortKeys(found, scratch);
-      found.erase(std::unique(found.begin(), found.end()), found.end());
-      farther.insert(farther.end(), found.begin(), found.end());
-    }
+    forEachFarther([&](std::uint32_t k) { farther.push_back(k); });
     previous = std::move(current);
     current = std::move(farther);
   }
-  for (const std::uint32_t key : current) within6.add(NearSubgroupFilter::hashOf(key));
-
-  // The walk's lists are done with: the second filter's share below needs no more memory.
-  found = {};
-  scratch = {};
-  previous = {};
-  // The second filter takes the classes 6 moves out and their neighbours, the cubes 7 out and
-  // some nearer: most of the work. A class's hashes are made while the blocks of the one
-  // before are on their way in, so that the reads of the filter, larger than the core's cache,
-  // overlap.
+  for (const std::uint32_t key : current) {
+    within6.add(NearSubgroupFilter::hashOf(key));
+    within7.add(NearSubgroupFilter::hashOf(key));
+  }
+  // The classes 6 moves out are not kept: each goes to both filters as it is found, and its
+  // neighbours, the cubes 7 out and some nearer, to the second: most of the work. A class's
+  // hashes are made while the blocks of the one before are on their way in, so that the reads
+  // of the filter, larger than the core's cache, overlap.
   constexpr std::size_t kKeysPerClass = kFaceTurnCount + 1;
   std::uint64_t hashes[2][kKeysPerClass];
-  for (std::size_t c = 0; c <= current.size(); ++c) {
-    if (c % kClassesPerStopCheck == 0 && stopped()) return TableBuildStatus::kStopped;
-    std::uint64_t* made = hashes[c % 2];
-    if (c < current.size()) {
-      std::uint64_t* out = made;
-      *out++ = NearSubgroupFilter::hashOf(current[c]);
-      forEachNeighbour(current[c],
-                       [&](std::uint32_t k) { *out++ = NearSubgroupFilter::hashOf(k); });
-      for (std::size_t i = 0; i < kKeysPerClass; ++i) within7.prefetch(made[i]);
+  std::size_t classes = 0;
+  const auto addBefore = [&] {
+    if (classes > 0) {
+      for (const std::uint64_t hash : hashes[(classes - 1) % 2]) within7.add(hash);
     }
-    if (c > 0) {
-      for (const std::uint64_t hash : hashes[(c - 1) % 2]) within7.add(hash);
-    }
-  }
+  };
+  forEachFarther([&](std::uint32_t key) {
+    within6.add(NearSubgroupFilter::hashOf(key));
+    std::uint64_t* made = hashes[classes % 2];
+    std::uint64_t* out = made;
+    *out++ = NearSubgroupFilter::hashOf(key);
+    forEachNeighbour(key, [&](std::uint32_t k) { *out++ = NearSubgroupFilter::hashOf(k); });
+    for (std::size_t i = 0; i < kKeysPerClass; ++i) within7.prefetch(made[i]);
+    addBefore();
+    ++classes;
+  });
+  addBefore();
+  if (stopped()) return TableBuildStatus::kStopped;
   return TableBuildStatus::kBuilt;
 }
 
