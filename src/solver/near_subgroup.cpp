@@ -144,20 +144,18 @@ TableBuildStatus fillFilters(NearSubgroup& near, const SuccessorTables& successo
       for (const std::uint32_t k : found) visit(k);
     }
   };
-  for (int distance = 0; distance + 1 < NearSubgroup::kNearest; ++distance) {
+  for (int distance = 0;; ++distance) {
     if (stopped()) return TableBuildStatus::kStopped;
     for (const std::uint32_t key : current) {
-      within6.add(NearSubgroupFilter::hashOf(key));
-      within7.add(NearSubgroupFilter::hashOf(key));
+      const std::uint64_t hash = NearSubgroupFilter::hashOf(key);
+      within6.add(hash);
+      within7.add(hash);
     }
+    if (distance + 1 == NearSubgroup::kNearest) break;
     std::vector<std::uint32_t> farther;
     forEachFarther([&](std::uint32_t k) { farther.push_back(k); });
     previous = std::move(current);
     current = std::move(farther);
-  }
-  for (const std::uint32_t key : current) {
-    within6.add(NearSubgroupFilter::hashOf(key));
-    within7.add(NearSubgroupFilter::hashOf(key));
   }
   // The classes 6 moves out are not kept: each goes to both filters as it is found, and its
   // neighbours, the cubes 7 out and some nearer, to the second: most of the work. A class's
@@ -172,10 +170,10 @@ TableBuildStatus fillFilters(NearSubgroup& near, const SuccessorTables& successo
     }
   };
   forEachFarther([&](std::uint32_t key) {
-    within6.add(NearSubgroupFilter::hashOf(key));
     std::uint64_t* made = hashes[classes % 2];
     std::uint64_t* out = made;
     *out++ = NearSubgroupFilter::hashOf(key);
+    within6.add(made[0]);
     forEachNeighbour(key, [&](std::uint32_t k) { *out++ = NearSubgroupFilter::hashOf(k); });
     for (std::size_t i = 0; i < kKeysPerClass; ++i) within7.prefetch(made[i]);
     addBefore();
